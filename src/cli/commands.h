@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// Each verb of skylark-cli: takes the arguments after the verb, returns the exit code.
+int RunSettingsCommand(const QStringList& args);

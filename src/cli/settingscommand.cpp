@@ -1,0 +1,3 @@
+#include "commands.h"
+
+int RunSettingsCommand(const QStringList&) { return 1; }

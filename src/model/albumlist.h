@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// One album: one post of the blog, one row of the grid, one folder on disk.
+struct ST_PERLISTRECORD {
+    QString name;
+    QString pageUrl;
+    QString coverUrl;
+    QString extraText1;
+    QString extraText2;
+    int32_t picCount = -1;
+    int32_t accessFlags = 0;
+    int32_t rating = 0;
+    int32_t extraNumber = 0;
+    int32_t listIndex = 0;
+    int32_t thumbIndex = -1;
+};
+
+// The albums of the last listing, in the order they were added. Owns its records.
+struct ST_ALBUMLIST {
+    std::vector<std::unique_ptr<ST_PERLISTRECORD>> records;
+    // Number of albums the current download run takes; written at the start of each run.
+    uint32_t selectedCount = 0;
+
+    int count() const { return int(records.size()); }
+    ST_PERLISTRECORD& at(int index) { return *records[size_t(index)]; }
+    const ST_PERLISTRECORD& at(int index) const { return *records[size_t(index)]; }
+
+    // Names in use, so that a blog of tens of thousands of same-titled posts is not quadratic.
+    QSet<QString> usedNames;
+    // Per cleaned name, the first " (n)" counter not yet known to be taken.
+    QHash<QString, uint32_t> nextCounter;
+};
+
+// Copies the template, cleans and uniquifies its name, appends it; returns the new count.
+uint32_t AddAlbum(ST_ALBUMLIST& list, const ST_PERLISTRECORD& templ);
+void ClearAlbums(ST_ALBUMLIST& list);
+// Changes an album's name in place (the grid shortens long names), keeping the name index true.
+void RenameAlbum(ST_ALBUMLIST& list, int index, const QString& newName);
