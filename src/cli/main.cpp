@@ -16,6 +16,11 @@ struct Verb {
 const Verb verbs[] = {
     {"settings", "settings                 print the settings of soft.dat in this folder",
      RunSettingsCommand},
+    {"fetch", "fetch URL [--post DATA] [--header LINE]... [--text] [--out FILE]\n"
+              "                           fetch one address as the program does, cookies included",
+     RunFetchCommand},
+    {"list", "list URL                 list the albums (posts) of a blog, one line each",
+     RunListCommand},
 };
 
 int PrintUsage(FILE* to)

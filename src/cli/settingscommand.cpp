@@ -1,3 +1,49 @@
 #include "commands.h"
 
-int RunSettingsCommand(const QStringList&) { return 1; }
+#include "settings/recentlists.h"
+#include "settings/settingsfile.h"
+#include "settings/workfolder.h"
+
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+void PrintRecentList(QTextStream& out, const char* name,
+                     const decltype(ST_SOFTDATA::recentUrls)& entries) {
+    for (int i = 0; i < RECENT_COUNT; ++i)
+        out << name << '[' << i << "]: " << FieldText(entries[i]) << '\n';
+}
+
+} // namespace
+
+// Loads the settings as the program does at start-up (the first run creates "soft.dat") and
+// prints LOFTER's records and the recent lists.
+int RunSettingsCommand(const QStringList& args) {
+    if (!args.isEmpty()) {
+        QTextStream(stderr) << "usage: skylark-cli settings\n";
+        return 2;
+    }
+    ST_SOFTDATA data;
+    LoadSettings(data, CurrentWorkFolder());
+    const ST_DOWNPARAM& down = data.downParams[SITE_LOFTER];
+    const ST_SAVEPARAM& save = data.saveParams[SITE_LOFTER];
+    QTextStream out(stdout);
+    out << "threadCount: " << down.threadCount << '\n'
+        << "timeoutSec: " << down.timeoutSec << '\n'
+        << "minSizeK: " << down.minSizeK << '\n'
+        << "maxSizeK: " << down.maxSizeK << '\n'
+        << "options: 0x" << QString::number(save.options, 16).rightJustified(4, u'0') << '\n'
+        << "nameBase: " << int(save.nameBase) << '\n'
+        << "albumFolderMode: " << int(save.albumFolderMode) << '\n'
+        << "filePrefix: " << FieldText(save.filePrefix) << '\n'
+        << "fileSuffix: " << FieldText(save.fileSuffix) << '\n'
+        << "replaceFrom: " << FieldText(save.replaceFrom) << '\n'
+        << "replaceTo: " << FieldText(save.replaceTo) << '\n'
+        << "albumPrefix: " << FieldText(save.albumPrefix) << '\n'
+        << "albumSuffix: " << FieldText(save.albumSuffix) << '\n';
+    PrintRecentList(out, "recentUrls", data.recentUrls);
+    PrintRecentList(out, "recentPaths", data.recentPaths);
+    return 0;
+}

@@ -37,6 +37,10 @@ struct ST_ALBUMLIST {
     QSet<QString> usedNames;
     // Per cleaned name, the first " (n)" counter not yet known to be taken.
     QHash<QString, uint32_t> nextCounter;
+    // Names that RenameAlbum gave to more than one album (the grid's cut can make two equal),
+    // with the number of holders beyond the first, so that the name stays taken until the last
+    // of them gives it up.
+    QHash<QString, uint32_t> sharedNames;
 };
 
 // Copies the template, cleans and uniquifies its name, appends it; returns the new count.

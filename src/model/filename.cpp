@@ -1,1 +1,71 @@
 #include "model/filename.h"
+
+#include "model/trace.h"
+
+#include <QDateTime>
+
+#include <utility>
+
+void DecodeHtmlEntities(QString& text) {
+    // The order matters: "&amp;" goes second, so "&amp;lt;" becomes "<" but "&amp;quot;" only
+    // "&quot;".
+    static const std::pair<QString, QString> entities[] = {
+        {QStringLiteral("&quot;"), QStringLiteral("\"")},
+        {QStringLiteral("&amp;"), QStringLiteral("&")},
+        {QStringLiteral("&lt;"), QStringLiteral("<")},
+        {QStringLiteral("&gt;"), QStringLiteral(">")},
+        {QStringLiteral("&nbsp;"), QStringLiteral(" ")},
+        {QStringLiteral("&hellip;"), QStringLiteral("\u2026")},
+        {QStringLiteral("&#39;"), QStringLiteral("'")},
+    };
+    for (const auto& [entity, replacement] : entities)
+        text.replace(entity, replacement);
+    Trace("html entities decoded");
+}
+
+namespace {
+
+bool IsAllDots(const QString& text) {
+    for (QChar c : text) {
+        if (c != u'.')
+            return false;
+    }
+    return true;
+}
+
+bool IsForbidden(QChar c) {
+    static const QString forbidden = QStringLiteral("\r\n\\/:*?\"<>|\a");
+    return forbidden.contains(c);
+}
+
+} // namespace
+
+void CleanFileName(QString& text, uint32_t fallbackNumber, bool useFallback) {
+    DecodeHtmlEntities(text);
+    while (text.contains(QStringLiteral("  ")))
+        text.replace(QStringLiteral("  "), QStringLiteral(" "));
+    text = text.trimmed();
+
+    // "." and ".." are not names, but their ideographic look-alikes are.
+    if (IsAllDots(text))
+        text.replace(u'.', u'\u3002');
+
+    text.removeIf(IsForbidden);
+    text.replace(u'\t', u'_');
+
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u'.')
+        --end;
+    text.truncate(end);
+    qsizetype start = 0;
+    while (start < text.size() && text[start] == u'.')
+        ++start;
+    text.remove(0, start);
+    text = text.trimmed();
+
+    if (useFallback && (text.isEmpty() || text.size() >= 1000)) {
+        text = fallbackNumber == CLEAN_FALLBACK_TIME
+                   ? QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))
+                   : QStringLiteral("pic") + QString::number(int(fallbackNumber));
+    }
+}

@@ -1,0 +1,48 @@
+#include "download/namingescapes.h"
+
+#include "model/appstate.h"
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+using Escape = std::pair<QString, QString>;
+
+void ReplaceInOrder(QString& name, std::initializer_list<Escape> escapes) {
+    for (const auto& [escape, value] : escapes)
+        name.replace(escape, value);
+}
+
+QString ListNumber(const ST_PERLISTRECORD& album) {
+    return QString::number(album.listIndex + 1);
+}
+
+QString PaddedListNumber(const ST_PERLISTRECORD& album) {
+    return QString::asprintf("%04d", album.listIndex + 1);
+}
+
+} // namespace
+
+void ReplaceFileEscapes(QString& name, const AppState& state, const ST_PERLISTRECORD& album,
+                        int pictureNumber) {
+    ReplaceInOrder(name, {
+                             {QStringLiteral("?1"), album.name},
+                             {QStringLiteral("?2"), QString::number(pictureNumber)},
+                             {QStringLiteral("?3"), ListNumber(album)},
+                             {QStringLiteral("?4"), QString::number(album.rating)},
+                             {QStringLiteral("?5"), QString::number(album.extraNumber)},
+                             {QStringLiteral("?6"), QString::number(state.albumList.selectedCount)},
+                             {QStringLiteral("?7"), QString::number(state.albumList.count())},
+                             {QStringLiteral("?8"), state.blogFolder},
+                             {QStringLiteral("?9"), PaddedListNumber(album)},
+                         });
+}
+
+void ReplaceFolderEscapes(QString& name, const ST_PERLISTRECORD& album) {
+    ReplaceInOrder(name, {
+                             {QStringLiteral("?1"), album.name},
+                             {QStringLiteral("?3"), ListNumber(album)},
+                             {QStringLiteral("?9"), PaddedListNumber(album)},
+                         });
+}

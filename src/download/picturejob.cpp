@@ -1,0 +1,179 @@
+#include "download/picturejob.h"
+
+#include "download/filetimes.h"
+#include "download/namingescapes.h"
+#include "download/originalnames.h"
+#include "download/pathfit.h"
+#include "download/recordfiles.h"
+#include "model/appstate.h"
+#include "model/controlids.h"
+#include "model/filename.h"
+#include "model/jobwindow.h"
+#include "model/textutils.h"
+
+#include <QDateTime>
+#include <QDir>
+
+#include <algorithm>
+
+namespace {
+
+// A name made in a folder keeps folder and name within this many characters together, as the
+// program always has; the file system's limit per name is kept on top of that.
+constexpr qsizetype PATH_LENGTH_LIMIT = 250;
+
+const QString addressBreak = QStringLiteral("\r\n");
+
+// Without its query the service sends the original picture instead of a resized, watermarked
+// copy. A second address after CR LF loses its own query.
+QString WithoutQuery(const QString& url) {
+    QStringList addresses = url.split(addressBreak);
+    for (QString& address : addresses) {
+        const qsizetype query = address.indexOf(u'?');
+        if (query >= 0)
+            address.truncate(query);
+    }
+    return addresses.join(addressBreak);
+}
+
+QString BaseName(const ST_SAVEPARAM& params, const ST_PERLISTRECORD& album, const QString& url,
+                 const QString& description, int count) {
+    const QString sequence = QString::number(count + 1);
+    switch (params.nameBase) {
+    case 0: {
+        QString name = description;
+        CleanFileName(name, 0, false);
+        return name.isEmpty() ? album.name : name;
+    }
+    case 2: {
+        const qsizetype slash = url.lastIndexOf(u'/');
+        return slash > 0 ? url.mid(slash + 1) : sequence;
+    }
+    default:
+        return sequence;
+    }
+}
+
+// Appends the album's own folder to the job list's folder, creates it and reads its record.
+void EnterAlbumFolder(AppState& state, const ST_SAVEPARAM& params, const ST_PERLISTRECORD& album) {
+    QString name = params.albumFolderMode == 0 ? album.name : QString();
+    name = FieldText(params.albumPrefix) + name + FieldText(params.albumSuffix);
+    ReplaceFolderEscapes(name, album);
+    CleanFileName(name, 0, false);
+    ST_PICJOBLIST& jobs = state.picJobs;
+    if (!name.isEmpty())
+        jobs.folder += FitNameComponent(name) + u'/';
+    // A folder that cannot be made shows later, when nothing can be saved into it.
+    QDir().mkdir(jobs.folder);
+    SetFolderTimes(jobs.folder, QDateTime::currentSecsSinceEpoch());
+    state.recordedUrl = ReadDownloadRecord(jobs.folder);
+}
+
+void CutToFolderLimit(QString& name, const QString& folder) {
+    qsizetype keep = PATH_LENGTH_LIMIT - folder.size();
+    if (name.size() <= keep)
+        return;
+    keep = std::max<qsizetype>(keep, 0);
+    // Half a surrogate pair is no character.
+    if (keep > 0 && name[keep - 1].isHighSurrogate())
+        --keep;
+    name.truncate(keep);
+}
+
+QString TakeExtension(QString& name) {
+    if (!IsPictureExt(name))
+        return QStringLiteral(".jpg");
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString extension = name.mid(dot);
+    name.truncate(dot);
+    return extension;
+}
+
+// The refused picture is the one the last run into this folder started with: everything from
+// it on is already on disk.
+bool IsRecorded(const AppState& state, const QString& url, bool originalPictures) {
+    const QString recorded = originalPictures ? WithoutQuery(state.recordedUrl) : state.recordedUrl;
+    // No record means nothing is known to be on disk, even for an empty address.
+    return !recorded.isEmpty() && url == recorded;
+}
+
+char16_t FoldAscii(QChar c) {
+    const char16_t unit = c.unicode();
+    return unit >= u'A' && unit <= u'Z' ? char16_t(unit - u'A' + u'a') : unit;
+}
+
+bool EqualFoldingAscii(QStringView a, QStringView b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](QChar x, QChar y) {
+               return FoldAscii(x) == FoldAscii(y);
+           });
+}
+
+} // namespace
+
+void AddPictureJob(AppState& state, JobWindow& window, const QString& url,
+                   const QString& description, const QString& headerText, int albumIndex) {
+    const ST_SAVEPARAM params = state.softData.saveParams[state.siteIndex];
+    const ST_PERLISTRECORD& album = state.albumList.at(albumIndex);
+    ST_PICJOBLIST& jobs = state.picJobs;
+    const int count = jobs.count();
+    const bool originalPictures = params.options & OPT_ORIGINALPIC;
+    const QString address = originalPictures ? WithoutQuery(url) : url;
+
+    QString name = FieldText(params.filePrefix) +
+                   BaseName(params, album, address, description, count) +
+                   FieldText(params.fileSuffix);
+    ReplaceFileEscapes(name, state, album, count + 1);
+    ReplaceList(name, FieldText(params.replaceFrom), FieldText(params.replaceTo));
+    CleanFileName(name, CLEAN_FALLBACK_TIME, true);
+    const QString duplicateBase = name;
+
+    if (count == 0)
+        EnterAlbumFolder(state, params, album);
+
+    CutToFolderLimit(name, jobs.folder);
+    const QString extension = TakeExtension(name);
+    // The counter goes before the extension of the whole uncut name, so abc.jpg becomes
+    // abc.jpg(1).jpg; it is kept whole when a long name is cut to fit.
+    QString fileName = FitNameComponent(name, extension);
+    if (count > 0) {
+        for (uint counter = 1; FindJobName(jobs, fileName) >= 0; ++counter)
+            fileName =
+                FitNameComponent(duplicateBase, QStringLiteral("(%1)").arg(counter) + extension);
+    }
+
+    if ((params.options & OPT_SKIPDOWNLOADED) && IsRecorded(state, address, originalPictures)) {
+        // Only a running album ends here; a stop the window asked for stays.
+        uint8_t running = DOWN_RUNNING;
+        state.downState.compare_exchange_strong(running, DOWN_ALBUMDONE);
+        return;
+    }
+
+    jobs.append(address, fileName, headerText);
+    window.setControlText(IDC_STATE2, QStringLiteral("已获取到%1张图片信息").arg(jobs.count()));
+
+    if (params.options & OPT_ORIGNAMEFILE) {
+        AppendOriginalName(jobs.folder + FitNameComponent(album.name, QStringLiteral(".txt")),
+                           description, jobs.count() == 1);
+    }
+}
+
+bool IsPictureExt(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0)
+        return false;
+    static const QString extensions[] = {
+        QStringLiteral(".jpeg"), QStringLiteral(".jpg"), QStringLiteral(".bmp"),
+        QStringLiteral(".gif"),  QStringLiteral(".png"), QStringLiteral(".tif"),
+    };
+    const QString extension = name.mid(dot).toLower();
+    return std::find(std::begin(extensions), std::end(extensions), extension) !=
+           std::end(extensions);
+}
+
+int FindJobName(const ST_PICJOBLIST& jobs, const QString& name) {
+    for (int i = 0; i < jobs.fileNames.size(); ++i) {
+        if (EqualFoldingAscii(jobs.fileNames[i], name))
+            return i;
+    }
+    return -1;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/albumlist.h"
+#include "model/picjoblist.h"
+#include "settings/extsettings.h"
+#include "settings/softdata.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+
+enum ListState : uint8_t { LIST_IDLE = 0, LIST_RUNNING = 1, LIST_STOP = 2 };
+enum DownState : uint8_t { DOWN_IDLE = 0, DOWN_RUNNING = 1, DOWN_ALBUMDONE = 2, DOWN_ABORT = 3 };
+enum ModeSwitchState : uint8_t { MODESWITCH_IDLE = 0, MODESWITCH_RUNNING = 1, MODESWITCH_ABANDON = 2 };
+
+// What the main window owns and the jobs share. The window (or the CLI) owns the one instance.
+struct AppState {
+    ST_SOFTDATA softData{};
+    ST_EXTSETTINGS extSettings{};
+    QString workFolder; // ends with "/"
+
+    int siteIndex = 0;
+    int siteSubIndex = -1;
+    QString blogFolder;
+    QString blogSubFolder;
+    QString blogId;
+    QString recordedUrl;
+
+    ST_ALBUMLIST albumList;
+    ST_PICJOBLIST picJobs;
+
+    std::atomic<bool> ready{false};
+    std::atomic<uint8_t> listState{LIST_IDLE};
+    std::atomic<uint8_t> downState{DOWN_IDLE};
+    std::atomic<uint8_t> modeSwitchState{MODESWITCH_IDLE};
+};

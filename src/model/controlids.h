@@ -1,0 +1,29 @@
+#pragma once
+
+// The main window's controls, by the ids the jobs address them with.
+enum ControlId : int {
+    IDC_SAVEPATH = 1000,
+    IDC_ADDRESS = 1001,
+    IDC_SITE = 1002,
+    IDC_GRID = 1003,
+    IDC_GETLIST = 1004,
+    IDC_DOWNLOAD = 1005,
+    IDC_STATE2 = 1006,
+    IDC_SETFOLDER = 1007,
+    IDC_OPENFOLDER = 1008,
+    IDC_STATE1 = 1009,
+    IDC_ALBUMGROUP = 1011,
+    IDC_SELECTALL = 1012,
+    IDC_STARTNOTICE = 1013,
+    IDC_THUMBMODE = 1014,
+    IDC_RATELINK1 = 1027,
+    IDC_RATELINK2 = 1028,
+    IDC_RATELINK3 = 1029,
+    IDC_UPDATELINK = 1030,
+    IDC_BOTTOMNOTE = 1031,
+    IDC_HOMELINK = 1032,
+    IDC_FINDLINK = 1034,
+    IDC_SUBKIND = 1035,
+    IDC_FILTERLINK = 1036,
+    IDC_EXPORTLINK = 1037,
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "model/albumrow.h"
+
+#include <QString>
+
+#include <vector>
+
+// The main window as the jobs see it. Jobs run on their own threads; every call blocks until
+// the window has carried it out, so a job reads back exactly what it wrote.
+class JobWindow {
+public:
+    virtual ~JobWindow() = default;
+
+    virtual QString controlText(int id) = 0;
+    virtual bool isControlVisible(int id) = 0;
+    virtual int comboIndex(int id) = 0;
+
+    virtual void setControlText(int id, const QString& text) = 0;
+    virtual void enableControl(int id, bool enable) = 0;
+    virtual void showControl(int id, bool show) = 0;
+    virtual void setChecked(int id, bool checked) = 0;
+
+    // Modal box with one OK button; returns when the user has answered it.
+    virtual void messageBox(const QString& text) = 0;
+
+    // Empties the grid (and its thumbnails) and clears the "全选" box before a new listing.
+    virtual void resetGrid() = 0;
+    virtual void showAlbum(const AlbumRow& row) = 0;
+    // Fits the row heights to their contents and repaints the grid.
+    virtual void fitGridRows() = 0;
+    // The album indexes of the selected rows or cells, in grid order.
+    virtual std::vector<int> selectedAlbums() = 0;
+    virtual void addHistory(int comboId, const QString& text) = 0;
+    virtual void openFolder(const QString& path) = 0;
+};

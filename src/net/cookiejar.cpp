@@ -1,0 +1,136 @@
+#include "net/cookiejar.h"
+
+#include "model/trace.h"
+#include "net/atomicfile.h"
+#include "net/cookieshare.h"
+
+#include <QFile>
+
+#include <mutex>
+
+namespace {
+
+class CookieJar {
+  public:
+    static CookieJar& Instance() {
+        // Never destroyed: job threads are not joined at exit and may still use it.
+        static CookieJar* jar = new CookieJar;
+        return *jar;
+    }
+
+    CURLSH* Share() const { return share; }
+
+    void Load(const QString& workFolder) {
+        const std::lock_guard guard(saveMutex);
+        filePath = workFolder + QStringLiteral("cookies.txt");
+        const QByteArray file = QFile::encodeName(filePath);
+        CURL* easy = Attached();
+        curl_easy_setopt(easy, CURLOPT_COOKIELIST, "ALL");
+        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, file.constData());
+        curl_easy_setopt(easy, CURLOPT_COOKIELIST, "RELOAD");
+        curl_easy_cleanup(easy);
+        saved = Dump();
+    }
+
+    void Add(const QByteArray& netscapeLine) {
+        CURL* easy = Attached();
+        curl_easy_setopt(easy, CURLOPT_COOKIELIST, netscapeLine.constData());
+        curl_easy_cleanup(easy);
+        SaveIfChanged();
+    }
+
+    void SaveIfChanged() {
+        const std::lock_guard guard(saveMutex);
+        if (filePath.isEmpty())
+            return;
+        const QByteArray lines = Dump();
+        if (lines == saved)
+            return;
+        const QByteArray file = "# Netscape HTTP Cookie File\n"
+                                "# Written by Skylark; it holds sign-in cookies.\n\n" +
+                                lines;
+        if (const int error = WriteFileAtomically(filePath, file, 0600))
+            Trace("cookies.txt: write failed %d", error);
+        else
+            saved = lines;
+    }
+
+  private:
+    CookieJar() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        share = curl_share_init();
+        curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &CookieJar::Lock);
+        curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &CookieJar::Unlock);
+        curl_share_setopt(share, CURLSHOPT_USERDATA, this);
+        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    }
+
+    static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* jar) {
+        static_cast<CookieJar*>(jar)->locks[data].lock();
+    }
+
+    static void Unlock(CURL*, curl_lock_data data, void* jar) {
+        static_cast<CookieJar*>(jar)->locks[data].unlock();
+    }
+
+    // A short-lived easy handle on the shared cookies, for loading, adding and listing.
+    CURL* Attached() const {
+        CURL* easy = curl_easy_init();
+        curl_easy_setopt(easy, CURLOPT_SHARE, share);
+        return easy;
+    }
+
+    // The jar as Netscape cookie-file lines.
+    QByteArray Dump() const {
+        CURL* easy = Attached();
+        curl_slist* cookies = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_COOKIELIST, &cookies);
+        QByteArray lines;
+        for (const curl_slist* cookie = cookies; cookie; cookie = cookie->next)
+            lines += QByteArray(cookie->data) + '\n';
+        curl_slist_free_all(cookies);
+        curl_easy_cleanup(easy);
+        return lines;
+    }
+
+    CURLSH* share;
+    std::mutex locks[CURL_LOCK_DATA_LAST];
+    std::mutex saveMutex; // guards filePath and saved, and orders the writes of the file
+    QString filePath;
+    QByteArray saved; // the lines last written, to skip writes that would change nothing
+};
+
+bool Storable(const QByteArray& field) {
+    return !field.contains('\t') && !field.contains('\r') && !field.contains('\n');
+}
+
+} // namespace
+
+CURLSH* CookieShare() {
+    return CookieJar::Instance().Share();
+}
+
+void SaveCookieJarIfChanged() {
+    CookieJar::Instance().SaveIfChanged();
+}
+
+void LoadCookieJar(const QString& workFolder) {
+    CookieJar::Instance().Load(workFolder);
+}
+
+bool AddCookie(const QByteArray& name, const QByteArray& value, const QString& domain,
+               const QString& path, const QDateTime& expiry, bool secure, bool httpOnly) {
+    const QByteArray host = domain.toUtf8();
+    const QByteArray where = path.isEmpty() ? QByteArray("/") : path.toUtf8();
+    // A tab or line end would let one field smuggle in further cookies.
+    if (name.isEmpty() || host.isEmpty() || !Storable(name) || !Storable(value) ||
+        !Storable(host) || !Storable(where))
+        return false;
+    const QByteArray line = (httpOnly ? "#HttpOnly_" : "") + host + '\t' +
+                            (host.startsWith('.') ? "TRUE" : "FALSE") + '\t' + where + '\t' +
+                            (secure ? "TRUE" : "FALSE") + '\t' +
+                            QByteArray::number(expiry.isValid() ? expiry.toSecsSinceEpoch() : 0) +
+                            '\t' + name + '\t' + value;
+    CookieJar::Instance().Add(line);
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+// Fetch options of FetchUrl.
+enum : unsigned {
+    URLF_KEEPCACHE = 0x01, // no cache here; the acceptance test inflates a compressed body
+    URLF_USECACHE = 0x02,  // no cache here: no effect
+    URLF_IEAGENT = 0x40,   // identify with the second agent string
+};
+
+// One HTTP request. The caller fills it; the engine only reads it.
+struct ST_URLREQUEST {
+    ST_URLREQUEST(const QString& address, const QString& targetPath, uint32_t timeoutMs);
+
+    // Keeps a copy of the bytes before the first NUL; empty data means no body.
+    void SetPostData(const QByteArray& data);
+
+    QString url;
+    QString verb = QStringLiteral("GET");
+    QString headers; // extra lines separated by CR LF, sent as given
+    QByteArray skipToMarker;
+    QByteArray stopAtMarker;
+    QByteArray retryMarker;
+    QString savePath; // empty: the body stays in memory only
+    QByteArray postData;
+    uint32_t readTimeoutMs;
+    uint32_t connectTimeoutMs;
+    int32_t minSizeKB = 0; // 0: no lower bound
+    int32_t maxSizeKB = 0; // 0: no upper bound
+    uint32_t minLength = 0;
+    uint8_t retries = 1;
+    uint8_t retryDelaySec = 1;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// The folder the settings files live in: the current directory, ending with "/".
+QString CurrentWorkFolder();

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The service's archive interface: a remote call that pages through a blog's posts by time.
+
+constexpr int ARCHIVE_PAGE_SIZE = 50;
+
+inline const QString ARCHIVE_CALL_PATH =
+    QStringLiteral("dwr/call/plaincall/ArchiveBean.getArchivePostByTime.dwr");
+
+// The request body asking for up to ARCHIVE_PAGE_SIZE posts older than timeBoundary (ms).
+QByteArray ArchiveRequestBody(const QString& blogId, const QString& timeBoundary);
+
+// The current moment as the archive call's time boundary: whole seconds followed by "000".
+QString CurrentTimeBoundary();
+
+struct ArchivePost {
+    QString time; // milliseconds since 1970, as the reply wrote it
+    QString title;
+    QString permalink;
+};
+
+struct ArchivePage {
+    int postMarkers = 0;       // occurrences of ".blogId=", whether or not a post was readable
+    QList<ArchivePost> posts; // in reply order; posts without a permalink are left out
+    QString lastTime;         // the last time the reply gave, the boundary of the next page
+};
+
+// Reads the posts out of the reply text by the property markers, as the reply orders them.
+ArchivePage ReadArchivePage(const QString& replyText);

@@ -1,0 +1,132 @@
+#include "sites/listjob.h"
+
+#include "model/appstate.h"
+#include "model/controlids.h"
+#include "model/filename.h"
+#include "model/jobwindow.h"
+#include "model/textutils.h"
+#include "settings/extsettings.h"
+#include "settings/recentlists.h"
+#include "settings/settingsfile.h"
+#include "settings/softdata.h"
+#include "sites/listmessages.h"
+#include "sites/lofterarchive.h"
+#include "sites/siterecognition.h"
+
+#include <system_error>
+#include <thread>
+
+namespace {
+
+// Controls that could start another job or touch the albums while a listing runs.
+constexpr int listLockedControls[] = {IDC_SITE,      IDC_ADDRESS,   IDC_THUMBMODE,
+                                      IDC_RATELINK1, IDC_RATELINK2, IDC_RATELINK3,
+                                      IDC_FINDLINK,  IDC_FILTERLINK, IDC_EXPORTLINK};
+
+void CleanFolderName(QString& folder)
+{
+    CleanFileName(folder, 0, false);
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+}
+
+QString BlogAddressOf(QString address)
+{
+    CutAt(QStringLiteral("post/"), address);
+    if (!address.endsWith(u'\\'))
+        address += u'\\';
+    return address;
+}
+
+} // namespace
+
+bool PrepareListJob(AppState& state, JobWindow& window)
+{
+    if (!state.ready)
+        return false;
+    uint8_t idle = LIST_IDLE;
+    if (!state.listState.compare_exchange_strong(idle, LIST_RUNNING)) {
+        state.listState = LIST_STOP;
+        return false;
+    }
+    window.resetGrid();
+    ClearAlbums(state.albumList);
+    state.siteSubIndex = -1;
+    state.siteIndex = SITE_LOFTER;
+    return true;
+}
+
+void OnGetList(AppState& state, JobWindow& window)
+{
+    if (!PrepareListJob(state, window))
+        return;
+    try {
+        std::thread(GetListFunc, std::ref(state), std::ref(window)).detach();
+    } catch (const std::system_error&) {
+        window.messageBox(QStringLiteral("Create thread:GetListFunc failed."));
+        state.listState = LIST_IDLE;
+    }
+}
+
+void BeginListUi(AppState& state, JobWindow& window)
+{
+    state.listState = LIST_RUNNING;
+    for (int id : listLockedControls)
+        window.enableControl(id, false);
+    window.enableControl(IDC_DOWNLOAD, false);
+    window.setChecked(IDC_SELECTALL, false);
+    window.setControlText(IDC_GETLIST, QStringLiteral("终止获取"));
+    window.setControlText(IDC_ALBUMGROUP, QStringLiteral("相册列表"));
+    window.setControlText(IDC_STATE1, QStringLiteral("正在获取相册列表，请稍等..."));
+    window.setControlText(IDC_STATE2, QString());
+    window.showControl(IDC_STARTNOTICE, false);
+}
+
+void EndListUi(AppState& state, JobWindow& window)
+{
+    state.listState = LIST_IDLE;
+    for (int id : listLockedControls)
+        window.enableControl(id, true);
+    window.enableControl(IDC_DOWNLOAD, state.albumList.count() > 0);
+    window.setControlText(IDC_GETLIST, QStringLiteral("获取相册"));
+}
+
+void GetListFunc(AppState& state, JobWindow& window)
+{
+    LoadExtSettings(state.extSettings, state.workFolder);
+    state.siteIndex = SITE_LOFTER;
+    state.blogFolder.clear();
+    state.blogSubFolder.clear();
+
+    const QString address = window.controlText(IDC_ADDRESS).trimmed();
+    if (address.isEmpty()) {
+        window.messageBox(NoAddressMessage());
+        state.listState = LIST_IDLE;
+        return;
+    }
+    BeginListUi(state, window);
+    if (!HasWebScheme(address)) {
+        window.messageBox(NoAddressMessage());
+    } else {
+        if (window.isControlVisible(IDC_SUBKIND))
+            state.siteSubIndex = window.comboIndex(IDC_SUBKIND);
+        if (state.siteIndex == SITE_LOFTER)
+            ListLofterArchive(BlogAddressOf(address), state, window);
+    }
+    CleanFolderName(state.blogFolder);
+    CleanFolderName(state.blogSubFolder);
+    window.fitGridRows();
+
+    const int albumCount = state.albumList.count();
+    window.setControlText(IDC_ALBUMGROUP, QString::asprintf("相册列表(共%d个)", albumCount));
+    window.setControlText(IDC_STATE1, QString::asprintf("获取相册列表完成，共%d个", albumCount));
+    EndListUi(state, window);
+
+    if (albumCount > 0) {
+        const QString recent = window.controlText(IDC_ADDRESS).trimmed();
+        if (AddRecent(state.softData, recent, RECENT_URLS)) {
+            window.addHistory(IDC_ADDRESS, recent);
+            SaveSettings(state.softData, state.workFolder);
+        }
+    }
+}

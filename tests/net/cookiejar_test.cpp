@@ -1,0 +1,96 @@
+#include "folderfiles.h"
+#include "localservers.h"
+#include "net/cookiejar.h"
+#include "net/fetchurl.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <thread>
+
+namespace {
+
+// The jar is process-wide: each test uses cookie names of its own.
+class CookieJarTest : public testing::Test {
+  protected:
+    QByteArray Get(const std::string& path) {
+        ST_URLREQUEST request(QString::fromStdString(server.Url(path)), {}, 5000);
+        CUrlResponse response;
+        EXPECT_TRUE(FetchUrl(request, response, 0));
+        return response.body;
+    }
+
+    QString Folder(const QTemporaryDir& dir) const { return dir.path() + u'/'; }
+
+    QString JarFile(const QTemporaryDir& dir) const { return dir.filePath(u"cookies.txt"_qs); }
+
+    HttpServer server{[](httplib::Server& s) {
+        s.Get("/set", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_header("Set-Cookie", req.get_param_value("c") + "; Path=/");
+            res.set_content("set", "text/plain");
+        });
+        s.Get("/show", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.get_header_value("Cookie"), "text/plain");
+        });
+        s.Get("/set-and-go", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Set-Cookie", "hop=1; Path=/");
+            res.set_redirect("/show", 302);
+        });
+    }};
+};
+
+TEST_F(CookieJarTest, CookieOfOneReplyGoesWithTheNextRequestOfAnyThread) {
+    Get("/set?c=first%3Done");
+    EXPECT_TRUE(Get("/show").contains("first=one"));
+    QByteArray fromThread;
+    std::thread([&] { fromThread = Get("/show"); }).join();
+    EXPECT_TRUE(fromThread.contains("first=one"));
+}
+
+TEST_F(CookieJarTest, CookieSetOnARedirectIsSentToItsTarget) {
+    EXPECT_TRUE(Get("/set-and-go").contains("hop=1"));
+}
+
+TEST_F(CookieJarTest, JarIsSavedPrivatelyAndLoadedAgain) {
+    QTemporaryDir saved;
+    QTemporaryDir empty;
+    LoadCookieJar(Folder(saved));
+    Get("/set?c=kept%3Dyes");
+
+    struct stat info {};
+    ASSERT_EQ(stat(JarFile(saved).toLocal8Bit().constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_TRUE(FileBytes(JarFile(saved)).contains("\tkept\tyes"));
+    EXPECT_EQ(FilesIn(saved.path()), QStringList{u"cookies.txt"_qs});
+
+    LoadCookieJar(Folder(empty));
+    EXPECT_FALSE(Get("/show").contains("kept=yes"));
+    LoadCookieJar(Folder(saved));
+    EXPECT_TRUE(Get("/show").contains("kept=yes"));
+}
+
+TEST_F(CookieJarTest, CookieFromTheLoginBrowserIsSentAndSaved) {
+    QTemporaryDir folder;
+    LoadCookieJar(Folder(folder));
+    ASSERT_TRUE(AddCookie("login", "token", u"127.0.0.1"_qs, u"/"_qs,
+                          QDateTime::currentDateTimeUtc().addDays(1), false, true));
+    ASSERT_TRUE(AddCookie("session", "s1", u"127.0.0.1"_qs, {}, QDateTime(), false, false));
+    const QByteArray sent = Get("/show");
+    EXPECT_TRUE(sent.contains("login=token"));
+    EXPECT_TRUE(sent.contains("session=s1"));
+    const QByteArray file = FileBytes(JarFile(folder));
+    EXPECT_TRUE(file.contains("#HttpOnly_127.0.0.1\tFALSE\t/\tFALSE\t"));
+    EXPECT_TRUE(file.contains("\tlogin\ttoken\n"));
+}
+
+TEST_F(CookieJarTest, CookieFieldsThatWouldSplitTheLineAreRefused) {
+    EXPECT_FALSE(AddCookie("name", "a\tb", u"127.0.0.1"_qs, u"/"_qs, {}, false, false));
+    EXPECT_FALSE(AddCookie("name", "a\nb", u"127.0.0.1"_qs, u"/"_qs, {}, false, false));
+    EXPECT_FALSE(AddCookie("", "value", u"127.0.0.1"_qs, u"/"_qs, {}, false, false));
+    EXPECT_FALSE(Get("/show").contains("name="));
+}
+
+} // namespace

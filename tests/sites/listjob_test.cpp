@@ -1,0 +1,287 @@
+#include "sites/listjob.h"
+
+#include "fakelofter.h"
+#include "model/appstate.h"
+#include "model/controlids.h"
+#include "settings/recentlists.h"
+#include "sites/listmessages.h"
+#include "support/recordingwindow.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using fakelofter::Blog;
+using fakelofter::FakeLofter;
+using fakelofter::Hit;
+using fakelofter::Post;
+using fakelofter::Site;
+
+namespace {
+
+Post MakePost(std::string title, int number)
+{
+    Post post;
+    post.title = std::move(title);
+    post.permalink = "1a2b_" + std::to_string(number);
+    post.time = 1700000000000LL - number * 3600000LL;
+    post.pictures.resize(1);
+    return post;
+}
+
+Blog MakeBlog(const std::vector<std::string>& titles)
+{
+    Blog blog;
+    blog.name = "blog";
+    blog.title = "春日手帖";
+    blog.id = "100001";
+    int number = 0;
+    for (const std::string& title : titles)
+        blog.posts.push_back(MakePost(title, ++number));
+    return blog;
+}
+
+Blog NumberedBlog(int posts)
+{
+    std::vector<std::string> titles;
+    for (int i = 1; i <= posts; ++i)
+        titles.push_back("post " + std::to_string(i));
+    return MakeBlog(titles);
+}
+
+class ListJobTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        state.workFolder = dir.path() + u'/';
+        state.ready = true;
+    }
+
+    // Serves the blog and lists it through the job as the window's button does.
+    void Serve(Blog blog)
+    {
+        Site site;
+        site.blogs.push_back(std::move(blog));
+        server = std::make_unique<FakeLofter>(std::move(site));
+    }
+
+    QString BlogAddress() const { return QString::fromStdString(server->blogUrl("blog")); }
+
+    void List(const QString& address)
+    {
+        window.setText(IDC_ADDRESS, address);
+        ASSERT_TRUE(PrepareListJob(state, window));
+        GetListFunc(state, window);
+    }
+
+    QStringList AlbumNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < state.albumList.count(); ++i)
+            names.append(state.albumList.at(i).name);
+        return names;
+    }
+
+    QTemporaryDir dir;
+    AppState state;
+    RecordingWindow window;
+    std::unique_ptr<FakeLofter> server;
+};
+
+TEST_F(ListJobTest, ListsEveryPostAsAnAlbumAndRestoresTheWindow)
+{
+    Serve(MakeBlog({"樱花", "海边", "晚霞"}));
+    List(BlogAddress());
+
+    EXPECT_EQ(AlbumNames(), QStringList({"樱花", "海边", "晚霞"}));
+    EXPECT_EQ(state.albumList.at(1).pageUrl, BlogAddress() + "\\post/1a2b_2");
+    EXPECT_EQ(state.albumList.at(2).listIndex, 2);
+    EXPECT_EQ(state.blogFolder, QStringLiteral("春日手帖/"));
+    EXPECT_EQ(state.blogId, QStringLiteral("100001"));
+    EXPECT_EQ(window.shownAlbums().size(), 3);
+    EXPECT_TRUE(window.messages().isEmpty());
+
+    EXPECT_EQ(window.text(IDC_STATE1), QStringLiteral("获取相册列表完成，共3个"));
+    EXPECT_EQ(window.text(IDC_ALBUMGROUP), QStringLiteral("相册列表(共3个)"));
+    EXPECT_EQ(window.textHistory(IDC_GETLIST), QStringList({"终止获取", "获取相册"}));
+    EXPECT_TRUE(window.isEnabled(IDC_DOWNLOAD));
+    EXPECT_TRUE(window.isEnabled(IDC_ADDRESS));
+    EXPECT_EQ(state.listState, LIST_IDLE);
+
+    EXPECT_EQ(RecentEntries(state.softData, RECENT_URLS), QStringList({BlogAddress()}));
+    EXPECT_EQ(window.history(IDC_ADDRESS), QStringList({BlogAddress()}));
+    EXPECT_TRUE(QFile::exists(dir.filePath("soft.dat")));
+}
+
+TEST_F(ListJobTest, ReadsALongBlogPageByPage)
+{
+    Serve(NumberedBlog(120));
+    List(BlogAddress());
+
+    EXPECT_EQ(state.albumList.count(), 120);
+    EXPECT_EQ(server->count(Hit::ArchiveCall), 3);
+    EXPECT_EQ(state.albumList.at(119).name, QStringLiteral("post 120"));
+    EXPECT_TRUE(window.messages().isEmpty());
+}
+
+TEST_F(ListJobTest, AFullLastPageEndsWhenTheNextPageIsEmpty)
+{
+    Serve(NumberedBlog(50));
+    List(BlogAddress());
+
+    EXPECT_EQ(state.albumList.count(), 50);
+    EXPECT_EQ(server->count(Hit::ArchiveCall), 2);
+    EXPECT_TRUE(window.messages().isEmpty());
+}
+
+TEST_F(ListJobTest, NamesAreCleanedAndUnique)
+{
+    Blog blog = MakeBlog({"同题", "同题", "", "a/b:c", "...", ""});
+    blog.posts[2].noticeLinkTitle = "副标题";
+    Serve(blog);
+    List(BlogAddress());
+
+    EXPECT_EQ(AlbumNames(), QStringList({"同题", "同题 (1)", "副标题", "abc", "。。。", "1a2b_6"}));
+}
+
+TEST_F(ListJobTest, APostAddressListsTheWholeBlog)
+{
+    Serve(MakeBlog({"one", "two"}));
+    List(BlogAddress() + "post/1a2b_2");
+
+    EXPECT_EQ(state.albumList.count(), 2);
+    EXPECT_EQ(state.albumList.at(0).pageUrl, BlogAddress() + "\\post/1a2b_1");
+}
+
+class StoppingWindow : public RecordingWindow {
+public:
+    explicit StoppingWindow(AppState& state) : state_(state) {}
+    void showAlbum(const AlbumRow& row) override
+    {
+        RecordingWindow::showAlbum(row);
+        state_.listState = LIST_STOP;
+    }
+
+private:
+    AppState& state_;
+};
+
+TEST_F(ListJobTest, AStopKeepsTheAlbumsListedSoFar)
+{
+    Serve(NumberedBlog(120));
+    StoppingWindow stopping(state);
+    stopping.setText(IDC_ADDRESS, BlogAddress());
+    ASSERT_TRUE(PrepareListJob(state, stopping));
+    std::thread job(GetListFunc, std::ref(state), std::ref(stopping));
+    job.join();
+
+    EXPECT_EQ(state.albumList.count(), 1);
+    EXPECT_EQ(server->count(Hit::ArchiveCall), 1);
+    EXPECT_EQ(stopping.text(IDC_STATE1), QStringLiteral("获取相册列表完成，共1个"));
+    EXPECT_TRUE(stopping.isEnabled(IDC_DOWNLOAD));
+    EXPECT_EQ(state.listState, LIST_IDLE);
+}
+
+TEST_F(ListJobTest, ThePressDuringAListingRequestsAStop)
+{
+    state.listState = LIST_RUNNING;
+    EXPECT_FALSE(PrepareListJob(state, window));
+    EXPECT_EQ(state.listState, LIST_STOP);
+    EXPECT_EQ(window.gridResets(), 0);
+}
+
+TEST_F(ListJobTest, NothingHappensBeforeStartUpHasFinished)
+{
+    state.ready = false;
+    EXPECT_FALSE(PrepareListJob(state, window));
+    EXPECT_EQ(state.listState, LIST_IDLE);
+}
+
+TEST_F(ListJobTest, AnEmptyAddressEndsAtOnceWithoutStatusTexts)
+{
+    List(QStringLiteral("   "));
+
+    EXPECT_EQ(window.messages(), QStringList({NoAddressMessage()}));
+    EXPECT_TRUE(window.textHistory(IDC_STATE1).isEmpty());
+    EXPECT_EQ(state.listState, LIST_IDLE);
+}
+
+TEST_F(ListJobTest, AnAddressWithoutSchemeIsRefusedWithStatusTexts)
+{
+    for (const char* address : {"someone.lofter.com", "HTTP://someone.lofter.com/"}) {
+        RecordingWindow fresh;
+        fresh.setText(IDC_ADDRESS, QString::fromUtf8(address));
+        ASSERT_TRUE(PrepareListJob(state, fresh));
+        GetListFunc(state, fresh);
+        EXPECT_EQ(fresh.messages(), QStringList({NoAddressMessage()})) << address;
+        EXPECT_EQ(fresh.text(IDC_STATE1), QStringLiteral("获取相册列表完成，共0个")) << address;
+        EXPECT_FALSE(fresh.isEnabled(IDC_DOWNLOAD)) << address;
+    }
+    EXPECT_TRUE(RecentEntries(state.softData, RECENT_URLS).isEmpty());
+}
+
+struct FailureCase {
+    const char* name;
+    std::function<void(Blog&)> change;
+    std::function<QString()> message; // empty text: no message at all
+    int archiveCalls;
+};
+
+class ListJobFailure : public ListJobTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ListJobFailure, EndsWithTheRightMessageAndNoAlbums)
+{
+    Blog blog = MakeBlog({"one", "two"});
+    GetParam().change(blog);
+    Serve(blog);
+    List(BlogAddress());
+
+    const QString expected = GetParam().message();
+    EXPECT_EQ(window.messages(), expected.isEmpty() ? QStringList() : QStringList({expected}));
+    EXPECT_EQ(state.albumList.count(), 0);
+    EXPECT_EQ(server->count(Hit::ArchiveCall), GetParam().archiveCalls);
+    EXPECT_EQ(window.text(IDC_STATE1), QStringLiteral("获取相册列表完成，共0个"));
+    EXPECT_FALSE(window.isEnabled(IDC_DOWNLOAD));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ListJobFailure,
+    ::testing::Values(
+        FailureCase{"SignInNeeded", [](Blog& b) { b.cookie = "session=1"; }, NotArchiveMessage,
+                    0},
+        FailureCase{"NoBlogId", [](Blog& b) { b.id.clear(); }, NoBlogIdMessage, 0},
+        FailureCase{"NoPosts", [](Blog& b) { b.posts.clear(); }, [] { return QString(); }, 1},
+        FailureCase{"NoPermalinks",
+                    [](Blog& b) {
+                        for (Post& post : b.posts)
+                            post.permalink.clear();
+                    },
+                    [] { return QString(); }, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ListJobTest, AnUnreachableBlogIsReported)
+{
+    Serve(MakeBlog({"one"}));
+    const QString address = BlogAddress();
+    server.reset();
+    List(address);
+
+    EXPECT_EQ(window.messages(), QStringList({BlogUnreachableMessage()}));
+    EXPECT_EQ(window.text(IDC_STATE1), QStringLiteral("获取相册列表完成，共0个"));
+}
+
+TEST_F(ListJobTest, ASecondListingStartsFromAnEmptyList)
+{
+    Serve(MakeBlog({"one", "two"}));
+    List(BlogAddress());
+    List(BlogAddress());
+
+    EXPECT_EQ(AlbumNames(), QStringList({"one", "two"}));
+    EXPECT_EQ(window.gridResets(), 2);
+    // The address is already among the recent ones.
+    EXPECT_EQ(window.history(IDC_ADDRESS).size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "site.h"
+
+#include <optional>
+#include <string>
+
+namespace fakelofter {
+
+// What one call of ArchiveBean.getArchivePostByTime asks for.
+struct ArchiveQuery {
+    std::string blogId;      // c0-param0
+    std::int64_t before = 0; // c0-param1: only posts strictly older, in milliseconds
+    int count = 0;           // c0-param2: at most this many
+    std::string callId = "0";
+    std::string batchId = "1";
+};
+
+// Reads the remote-call body (lines of key=value, CR LF or LF); nullopt when it is not a well
+// formed call of that method.
+std::optional<ArchiveQuery> ParseArchiveCall(const std::string& body);
+
+// The reply to a call: the blog's posts that the query selects, newest first, as the script of
+// property assignments the service sends. A null blog (unknown id) gives a reply without posts.
+std::string ArchiveReply(const Blog* blog, const ArchiveQuery& query);
+
+// The reply to a call that cannot be read.
+std::string ArchiveFailure();
+
+} // namespace fakelofter

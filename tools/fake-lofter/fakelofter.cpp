@@ -1,0 +1,330 @@
+#include "fakelofter.h"
+
+#include "archivecall.h"
+#include "gzip.h"
+#include "pages.h"
+#include "picturebytes.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+
+namespace fakelofter {
+
+using Clock = std::chrono::steady_clock;
+
+struct FakeLofter::Reply {
+    Reply(Hit hit, int status, std::string body, std::string type = "text/html; charset=utf-8")
+        : hit(hit)
+        , status(status)
+        , body(std::move(body))
+        , type(std::move(type)) {}
+
+    Hit hit;
+    int status;
+    std::string body; // the page; empty for a picture
+    std::string type;
+    std::optional<PictureBytes> picture; // sent instead of the body when set
+    std::vector<std::string> cookies;    // Set-Cookie values
+};
+
+namespace {
+
+const char* const word = "([A-Za-z0-9_-]+)";
+
+// Measured from the routing of a request to the end of its reply, on the thread serving it.
+thread_local Clock::time_point requestStart;
+
+const Blog* BlogNamed(const Site& site, const std::string& name) {
+    for (const Blog& blog : site.blogs) {
+        if (blog.name == name)
+            return &blog;
+    }
+    return nullptr;
+}
+
+const Blog* BlogWithId(const Site& site, const std::string& id) {
+    for (const Blog& blog : site.blogs) {
+        if (blog.id == id)
+            return &blog;
+    }
+    return nullptr;
+}
+
+std::optional<std::size_t> PostIndex(const Blog& blog, const std::string& permalink) {
+    for (std::size_t i = 0; i < blog.posts.size(); ++i) {
+        if (blog.posts[i].permalink == permalink)
+            return i;
+    }
+    return std::nullopt;
+}
+
+bool CarriesCookie(const httplib::Request& request, const std::string& cookie) {
+    if (cookie.empty())
+        return true;
+    const auto [first, last] = request.headers.equal_range("Cookie");
+    for (auto header = first; header != last; ++header) {
+        const std::string& line = header->second;
+        for (std::size_t at = 0; at < line.size();) {
+            std::size_t end = line.find(';', at);
+            if (end == std::string::npos)
+                end = line.size();
+            std::size_t begin = line.find_first_not_of(' ', at);
+            if (begin < end && line.compare(begin, end - begin, cookie) == 0)
+                return true;
+            at = end + 1;
+        }
+    }
+    return false;
+}
+
+const char* ImageType(PictureFormat format) {
+    switch (format) {
+    case PictureFormat::Png:
+        return "image/png";
+    case PictureFormat::Gif:
+        return "image/gif";
+    case PictureFormat::Bmp:
+        return "image/bmp";
+    case PictureFormat::Jpeg:
+        break;
+    }
+    return "image/jpeg";
+}
+
+} // namespace
+
+FakeLofter::FakeLofter(Site site, int port, Log log)
+    : server_(std::make_unique<httplib::Server>())
+    , log_(std::move(log))
+    , site_(std::move(site)) {
+    // Downloaders open up to 15 connections at once, and each holds a thread while it lasts.
+    server_->new_task_queue = [] {
+        return new httplib::ThreadPool(64);
+    };
+    // Short, so that a client that keeps its connection open does not hold up the destructor.
+    server_->set_keep_alive_timeout(2);
+    route();
+    const std::string host = "127.0.0.1";
+    if (port == 0)
+        port = server_->bind_to_any_port(host);
+    else if (!server_->bind_to_port(host, port))
+        port = -1;
+    if (port < 0)
+        throw std::runtime_error("fake-lofter: cannot listen on " + host);
+    base_ = "http://" + host + ":" + std::to_string(port) + "/";
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // A stop that comes before the listening loop has started would be lost, and the
+    // destructor would wait for that loop for ever.
+    while (!server_->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+FakeLofter::~FakeLofter() {
+    {
+        std::lock_guard lock(stopMutex_);
+        stopping_ = true;
+    }
+    stopSignal_.notify_all();
+    server_->stop();
+    thread_.join();
+}
+
+void FakeLofter::route() {
+    server_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+        requestStart = Clock::now();
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    if (log_) {
+        server_->set_logger(
+            [this](const httplib::Request& request, const httplib::Response& response) {
+                const double ms =
+                    std::chrono::duration<double, std::milli>(Clock::now() - requestStart).count();
+                char timing[32];
+                std::snprintf(timing, sizeof timing, "%.1f ms", ms);
+                log_(request.method + " " + request.target + " " + std::to_string(response.status) +
+                     " " + response.get_header_value("Content-Length") + " " + timing);
+            });
+    }
+    const auto serve = [this](Reply (FakeLofter::*make)(const httplib::Request&)) {
+        return [this, make](const httplib::Request& request, httplib::Response& response) {
+            answer(request, response, (this->*make)(request));
+        };
+    };
+    server_->Get("/login", [this](const httplib::Request& request, httplib::Response& response) {
+        answer(request, response, signIn());
+    });
+    server_->Get(std::string("/") + word + "/view", serve(&FakeLofter::archivePage));
+    server_->Post(std::string("/") + word +
+                      "/dwr/call/plaincall/ArchiveBean\\.getArchivePostByTime\\.dwr",
+                  serve(&FakeLofter::archiveCall));
+    server_->Get(std::string("/") + word + "/post/" + word, serve(&FakeLofter::postPage));
+    server_->Get(std::string("/img/") + word + "/" + word + "/([0-9]+)\\.([A-Za-z0-9]+)",
+                 serve(&FakeLofter::picture));
+    const auto notFound = [this](const httplib::Request& request, httplib::Response& response) {
+        answer(request, response, Reply{Hit::NotFound, 404, ErrorPage(404)});
+    };
+    server_->Get(".*", notFound);
+    server_->Post(".*", notFound);
+}
+
+void FakeLofter::answer(const httplib::Request& request, httplib::Response& response, Reply reply) {
+    ServeOptions options;
+    {
+        std::shared_lock lock(siteMutex_);
+        options = site_.options;
+    }
+    ++counts_[static_cast<std::size_t>(reply.hit)];
+    {
+        std::lock_guard lock(recordsMutex_);
+        records_.push_back({reply.hit, reply.status, request.method, request.target,
+                            request.get_header_value("Referer"), request.body});
+    }
+    if (!waitUntil(Clock::now() + std::chrono::milliseconds(options.delayMs))) {
+        response.status = 503;
+        return;
+    }
+
+    response.status = reply.status;
+    for (const std::string& cookie : reply.cookies)
+        response.headers.emplace("Set-Cookie", cookie);
+    if (!reply.picture && options.gzip &&
+        request.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {
+        reply.body = Gzip(reply.body);
+        response.set_header("Content-Encoding", "gzip");
+        response.set_header("Vary", "Accept-Encoding");
+    }
+
+    // A provider with a known length, so that Content-Length is always sent, also when the
+    // bytes are paced out in small pieces to keep to the bandwidth limit.
+    const auto source = std::make_shared<const Reply>(std::move(reply));
+    const std::uint64_t size = source->picture ? source->picture->size() : source->body.size();
+    const std::uint64_t bytesPerSecond = static_cast<std::uint64_t>(options.rateKBps) * 1024;
+    const std::size_t piece =
+        bytesPerSecond ? std::clamp<std::uint64_t>(bytesPerSecond / 50, 1024, 65536) : 65536;
+    const Clock::time_point start = Clock::now();
+    response.set_content_provider(
+        size, source->type,
+        [this, source, piece, bytesPerSecond, start](std::size_t offset, std::size_t length,
+                                                     httplib::DataSink& sink) {
+            const std::size_t count = std::min(length, piece);
+            bool written;
+            if (source->picture) {
+                std::string buffer(count, '\0');
+                source->picture->copy(offset, buffer.data(), count);
+                written = sink.write(buffer.data(), count);
+            } else {
+                written = sink.write(source->body.data() + offset, count);
+            }
+            if (!written)
+                return false;
+            if (bytesPerSecond == 0)
+                return true;
+            const auto due =
+                start + std::chrono::microseconds((offset + count) * 1000000ULL / bytesPerSecond);
+            return waitUntil(due);
+        });
+}
+
+FakeLofter::Reply FakeLofter::archivePage(const httplib::Request& request) {
+    std::shared_lock lock(siteMutex_);
+    const Blog* blog = BlogNamed(site_, request.matches[1]);
+    if (!blog)
+        return {Hit::NotFound, 404, ErrorPage(404)};
+    if (!CarriesCookie(request, blog->cookie))
+        return {Hit::Guarded, 200, LoginPage(base_)};
+    return {Hit::ArchivePage, 200, ArchivePage(base_, *blog)};
+}
+
+FakeLofter::Reply FakeLofter::archiveCall(const httplib::Request& request) {
+    const std::string script = "text/javascript; charset=utf-8";
+    const auto query = ParseArchiveCall(request.body);
+    if (!query)
+        return {Hit::ArchiveCall, 200, ArchiveFailure(), script};
+    std::shared_lock lock(siteMutex_);
+    // The service answers by the id in the call, whichever blog address the call went to.
+    const Blog* blog = BlogWithId(site_, query->blogId);
+    if (blog && !CarriesCookie(request, blog->cookie))
+        return {Hit::Guarded, 200, LoginPage(base_)};
+    return {Hit::ArchiveCall, 200, ArchiveReply(blog, *query), script};
+}
+
+FakeLofter::Reply FakeLofter::postPage(const httplib::Request& request) {
+    std::shared_lock lock(siteMutex_);
+    const Blog* blog = BlogNamed(site_, request.matches[1]);
+    const auto index = blog ? PostIndex(*blog, request.matches[2]) : std::nullopt;
+    if (!index)
+        return {Hit::NotFound, 404, ErrorPage(404)};
+    if (!CarriesCookie(request, blog->cookie))
+        return {Hit::Guarded, 200, LoginPage(base_)};
+    return {Hit::PostPage, 200, PostPage(base_, *blog, *index)};
+}
+
+FakeLofter::Reply FakeLofter::picture(const httplib::Request& request) {
+    std::shared_lock lock(siteMutex_);
+    const Blog* blog = BlogNamed(site_, request.matches[1]);
+    const auto index = blog ? PostIndex(*blog, request.matches[2]) : std::nullopt;
+    const Post* post = index ? &blog->posts[*index] : nullptr;
+    const std::size_t number = std::strtoul(request.matches[3].str().c_str(), nullptr, 10);
+    if (!post || number == 0 || number > post->pictures.size() ||
+        post->pictures[number - 1].ext != request.matches[4])
+        return {Hit::NotFound, 404, ErrorPage(404)};
+    const Picture& picture = post->pictures[number - 1];
+    if (picture.status != 200)
+        return {Hit::Refused, picture.status, ErrorPage(picture.status)};
+    // Like the service's picture hosts, which serve only pages of their own site.
+    if ((blog->requireReferer || picture.requireReferer) &&
+        request.get_header_value("Referer").rfind(base_, 0) != 0)
+        return {Hit::Refused, 403, ErrorPage(403)};
+    const bool reduced = request.has_param("imageView");
+    Reply reply{
+        reduced ? Hit::ReducedPicture : Hit::Picture, 200, {}, ImageType(FormatOf(picture))};
+    reply.picture.emplace(FormatOf(picture), reduced ? ReducedSize(picture.size) : picture.size,
+                          SeedOf(PicturePath(*blog, *post, number - 1)));
+    return reply;
+}
+
+FakeLofter::Reply FakeLofter::signIn() {
+    std::shared_lock lock(siteMutex_);
+    Reply reply{Hit::SignIn, 200, SignedInPage(base_, site_)};
+    for (const Blog& blog : site_.blogs) {
+        // Kept for a year, as the service's login cookie is, so that it outlives a restart.
+        if (!blog.cookie.empty())
+            reply.cookies.push_back(blog.cookie + "; Path=/; Max-Age=31536000");
+    }
+    return reply;
+}
+
+bool FakeLofter::waitUntil(Clock::time_point deadline) {
+    std::unique_lock lock(stopMutex_);
+    return !stopSignal_.wait_until(lock, deadline, [this] { return stopping_; });
+}
+
+std::vector<std::string> FakeLofter::pictureUrls(bool original) const {
+    std::shared_lock lock(siteMutex_);
+    std::vector<std::string> urls;
+    for (const Blog& blog : site_.blogs) {
+        for (const Post& post : blog.posts) {
+            for (std::size_t i = 0; i < post.pictures.size(); ++i)
+                urls.push_back(original ? base_ + PicturePath(blog, post, i)
+                                        : PagePictureAddress(base_, blog, post, i));
+        }
+    }
+    return urls;
+}
+
+std::vector<RequestRecord> FakeLofter::requests() const {
+    std::lock_guard lock(recordsMutex_);
+    return records_;
+}
+
+void FakeLofter::edit(const std::function<void(Site&)>& change) {
+    std::unique_lock lock(siteMutex_);
+    change(site_);
+}
+
+} // namespace fakelofter

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "site.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace fakelofter {
+
+// What a request was answered with.
+enum class Hit {
+    ArchivePage,    // "<blog>/view"
+    ArchiveCall,    // the archive call, answered
+    PostPage,       // "<blog>/post/<permalink>"
+    Picture,        // an original picture
+    ReducedPicture, // a picture asked for with the resizing query
+    SignIn,         // "login", which sets the cookies
+    Guarded,        // the login page, instead of a guarded blog's page
+    Refused,        // a picture answered with 403 (no Referer) or its own status
+    NotFound,
+};
+constexpr std::size_t hitKinds = static_cast<std::size_t>(Hit::NotFound) + 1;
+
+struct RequestRecord {
+    Hit hit;
+    int status;
+    std::string method;
+    std::string target; // path and query, as sent
+    std::string referer;
+    std::string body;
+};
+
+// The LOFTER stand-in: serves the blogs of a site description on 127.0.0.1 from a thread of
+// its own, from construction to destruction.
+class FakeLofter {
+  public:
+    using Log = std::function<void(const std::string& line)>;
+
+    // Port 0 takes a free port. Throws std::runtime_error when the port cannot be bound. The log,
+    // when given, receives one line per request after its reply was sent.
+    explicit FakeLofter(Site site, int port = 0, Log log = {});
+    ~FakeLofter();
+    FakeLofter(const FakeLofter&) = delete;
+    FakeLofter& operator=(const FakeLofter&) = delete;
+
+    std::string baseUrl() const { return base_; } // "http://127.0.0.1:PORT/"
+    std::string blogUrl(const std::string& name) const { return base_ + name + "/"; }
+
+    // Every picture of every blog, in blog, post and page order: as post pages link them (the
+    // resizing query, entities decoded), or with original set, without the query.
+    std::vector<std::string> pictureUrls(bool original) const;
+
+    int count(Hit hit) const { return counts_[static_cast<std::size_t>(hit)]; }
+    std::vector<RequestRecord> requests() const;
+
+    // Changes what is served from the next request on, e.g. new posts between two runs.
+    void edit(const std::function<void(Site&)>& change);
+
+  private:
+    struct Reply;
+
+    void route();
+    void answer(const httplib::Request& request, httplib::Response& response, Reply reply);
+    Reply archivePage(const httplib::Request& request);
+    Reply archiveCall(const httplib::Request& request);
+    Reply postPage(const httplib::Request& request);
+    Reply picture(const httplib::Request& request);
+    Reply signIn();
+    bool waitUntil(std::chrono::steady_clock::time_point deadline);
+
+    std::unique_ptr<httplib::Server> server_;
+    std::string base_;
+    Log log_;
+
+    mutable std::shared_mutex siteMutex_;
+    Site site_;
+
+    std::array<std::atomic<int>, hitKinds> counts_{};
+    mutable std::mutex recordsMutex_;
+    std::vector<RequestRecord> records_;
+
+    std::mutex stopMutex_;
+    std::condition_variable stopSignal_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+} // namespace fakelofter

@@ -1,0 +1,155 @@
+// fake-lofter: serves blogs from a description until it is stopped (see README.md).
+
+#include "fakelofter.h"
+#include "generate.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+#include <pthread.h>
+#include <string>
+
+namespace {
+
+const char* const usage =
+    "usage: fake-lofter [--port N] [--generate POSTS,PICS[,SEED]] [--delay-ms N]\n"
+    "                   [--rate KBPS] [--gzip on|off] [--print-pictures] [--log] [FILE.json]\n"
+    "Prints its base address as the first line, then serves until SIGINT or SIGTERM.\n";
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "fake-lofter: %s\n%s", message.c_str(), usage);
+    return 2;
+}
+
+bool ReadNumber(const std::string& text, long long min, long long max, long long& out) {
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < min || value > max)
+        return false;
+    out = value;
+    return true;
+}
+
+// "POSTS,PICS[,SEED]" into the options of a generated blog.
+bool ReadGenerate(const std::string& text, fakelofter::GenerateOptions& options) {
+    long long values[3] = {0, 0, 1};
+    std::size_t count = 0, at = 0;
+    for (; count < 3 && at <= text.size(); ++count) {
+        std::size_t comma = text.find(',', at);
+        if (comma == std::string::npos)
+            comma = text.size();
+        if (!ReadNumber(text.substr(at, comma - at), 0, 1000000, values[count]))
+            return false;
+        at = comma + 1;
+    }
+    if (count < 2 || at <= text.size())
+        return false;
+    options.posts = static_cast<int>(values[0]);
+    options.pictures = static_cast<int>(values[1]);
+    options.seed = static_cast<std::uint64_t>(values[2]);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    long long port = 0;
+    std::string file, gzip;
+    long long delayMs = -1, rateKBps = -1;
+    bool printPictures = false, log = false;
+    std::optional<fakelofter::GenerateOptions> generate;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(usage, stdout);
+            return 0;
+        } else if (arg == "--print-pictures") {
+            printPictures = true;
+        } else if (arg == "--log") {
+            log = true;
+        } else if (arg == "--port" && hasValue) {
+            if (!ReadNumber(argv[++i], 0, 65535, port))
+                return Fail("--port wants a number from 0 to 65535");
+        } else if (arg == "--delay-ms" && hasValue) {
+            if (!ReadNumber(argv[++i], 0, 600000, delayMs))
+                return Fail("--delay-ms wants a number of milliseconds");
+        } else if (arg == "--rate" && hasValue) {
+            if (!ReadNumber(argv[++i], 0, 1000000000, rateKBps))
+                return Fail("--rate wants a number of KB per second (0: no limit)");
+        } else if (arg == "--gzip" && hasValue) {
+            gzip = argv[++i];
+            if (gzip != "on" && gzip != "off")
+                return Fail("--gzip wants on or off");
+        } else if (arg == "--generate" && hasValue) {
+            generate.emplace();
+            if (!ReadGenerate(argv[++i], *generate))
+                return Fail("--generate wants POSTS,PICS or POSTS,PICS,SEED");
+        } else if (arg.rfind("-", 0) != 0 && file.empty()) {
+            file = arg;
+        } else {
+            return Fail("unknown or incomplete option " + arg);
+        }
+    }
+    if (file.empty() && !generate)
+        return Fail("give a description file, --generate, or both");
+
+    fakelofter::Site site;
+    std::string error;
+    if (!file.empty()) {
+        auto loaded = fakelofter::LoadSite(file, error);
+        if (!loaded)
+            return Fail(error);
+        site = std::move(*loaded);
+    }
+    if (generate) {
+        fakelofter::Blog blog;
+        blog.name = "gen";
+        blog.title = "生成的博客";
+        blog.id = "900001";
+        for (const fakelofter::Blog& other : site.blogs) {
+            if (other.name == blog.name || other.id == blog.id)
+                return Fail("the description already has a blog named gen or with id 900001");
+        }
+        fakelofter::GeneratePosts(blog, *generate);
+        site.blogs.push_back(std::move(blog));
+    }
+    if (delayMs >= 0)
+        site.options.delayMs = static_cast<int>(delayMs);
+    if (rateKBps >= 0)
+        site.options.rateKBps = static_cast<int>(rateKBps);
+    if (!gzip.empty())
+        site.options.gzip = gzip == "on";
+
+    // The serving threads inherit this mask, so that only sigwait below sees the signals and
+    // the server is stopped through its destructor.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    try {
+        fakelofter::FakeLofter::Log logLine;
+        if (log)
+            logLine = [](const std::string& line) {
+                std::fprintf(stderr, "%s\n", line.c_str());
+            };
+        fakelofter::FakeLofter server(std::move(site), static_cast<int>(port), logLine);
+        std::printf("%s\n", server.baseUrl().c_str());
+        if (printPictures) {
+            for (const std::string& url : server.pictureUrls(true))
+                std::printf("%s\n", url.c_str());
+            std::printf("\n");
+        }
+        std::fflush(stdout);
+        int signal = 0;
+        sigwait(&signals, &signal);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,236 @@
+#include "site.h"
+
+#include "generate.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+namespace fakelofter {
+
+namespace {
+
+// Names that stand in request paths keep to letters, digits, "_" and "-", so that no address
+// needs escaping and no name can reach outside its place in the path.
+bool IsPathWord(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '_' || c == '-';
+    });
+}
+
+bool IsDigits(const std::string& text) {
+    return !text.empty() && text.size() <= 18 &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// Reads one description object; the first problem ends the parse with its place named.
+class Reader {
+  public:
+    explicit Reader(std::string& error)
+        : error_(error) {}
+
+    bool fail(const std::string& where, const std::string& what) {
+        error_ = where + ": " + what;
+        return false;
+    }
+
+    bool text(const QJsonObject& object, const char* key, std::string& out,
+              const std::string& where) {
+        const QJsonValue value = object.value(key);
+        if (value.isUndefined())
+            return true;
+        if (!value.isString())
+            return fail(where, std::string(key) + " must be a text");
+        out = value.toString().toStdString();
+        return true;
+    }
+
+    template <typename Number>
+    bool number(const QJsonObject& object, const char* key, Number& out, double min, double max,
+                const std::string& where) {
+        const QJsonValue value = object.value(key);
+        if (value.isUndefined())
+            return true;
+        const double number = value.toDouble(-1e300);
+        if (!value.isDouble() || number < min || number > max ||
+            number != static_cast<double>(static_cast<Number>(number)))
+            return fail(where, std::string(key) + " must be a whole number from " +
+                                   std::to_string(static_cast<long long>(min)) + " to " +
+                                   std::to_string(static_cast<long long>(max)));
+        out = static_cast<Number>(number);
+        return true;
+    }
+
+    bool flag(const QJsonObject& object, const char* key, bool& out, const std::string& where) {
+        const QJsonValue value = object.value(key);
+        if (value.isUndefined())
+            return true;
+        if (!value.isBool())
+            return fail(where, std::string(key) + " must be true or false");
+        out = value.toBool();
+        return true;
+    }
+
+    bool picture(const QJsonObject& object, Picture& picture, const std::string& where) {
+        if (!text(object, "ext", picture.ext, where))
+            return false;
+        if (picture.ext.empty() || !IsPathWord(picture.ext))
+            return fail(where, "ext must be letters and digits");
+        std::string format;
+        if (!text(object, "format", format, where))
+            return false;
+        if (!format.empty()) {
+            if (format != "jpg" && format != "png" && format != "gif" && format != "bmp")
+                return fail(where, "format must be jpg, png, gif or bmp");
+            picture.format = FormatOfExt(format);
+        }
+        return number(object, "size", picture.size, 1, 1e12, where) &&
+               number(object, "status", picture.status, 100, 599, where) &&
+               flag(object, "requireReferer", picture.requireReferer, where);
+    }
+
+    bool post(const QJsonObject& object, const Blog& blog, std::size_t index, Post& post,
+              const std::string& where) {
+        post.permalink = DefaultPermalink(blog, index);
+        post.time = DefaultTime(index);
+        if (!text(object, "title", post.title, where) ||
+            !text(object, "noticeLinkTitle", post.noticeLinkTitle, where) ||
+            !text(object, "permalink", post.permalink, where) ||
+            !number(object, "time", post.time, 0, 9e15, where))
+            return false;
+        if (!IsPathWord(post.permalink))
+            return fail(where, "permalink must be letters, digits, '_' and '-'");
+        const QJsonArray pictures = object.value("pictures").toArray();
+        for (qsizetype i = 0; i < pictures.size(); ++i) {
+            Picture item;
+            if (!picture(pictures[i].toObject(), item,
+                         where + ".pictures[" + std::to_string(i) + "]"))
+                return false;
+            post.pictures.push_back(item);
+        }
+        return true;
+    }
+
+    bool generate(const QJsonObject& object, Blog& blog, const std::string& where) {
+        GenerateOptions options;
+        if (!number(object, "posts", options.posts, 0, 1e6, where) ||
+            !number(object, "pictures", options.pictures, 0, 1e4, where) ||
+            !number(object, "seed", options.seed, 0, 9e15, where) ||
+            !number(object, "minSize", options.minSize, 1, 1e12, where) ||
+            !number(object, "maxSize", options.maxSize, 1, 1e12, where))
+            return false;
+        if (options.minSize > options.maxSize)
+            return fail(where, "minSize must not be above maxSize");
+        GeneratePosts(blog, options);
+        return true;
+    }
+
+    bool blog(const QJsonObject& object, Blog& blog, const std::string& where) {
+        const QJsonValue id = object.value("id");
+        blog.id = id.isDouble() ? std::to_string(static_cast<long long>(id.toDouble()))
+                                : id.toString().toStdString();
+        if (!text(object, "name", blog.name, where) || !text(object, "title", blog.title, where) ||
+            !text(object, "cookie", blog.cookie, where) ||
+            !flag(object, "requireReferer", blog.requireReferer, where))
+            return false;
+        if (!IsPathWord(blog.name))
+            return fail(where, "name must be letters, digits, '_' and '-'");
+        if (!IsDigits(blog.id))
+            return fail(where, "id must be a number");
+        if (!blog.cookie.empty() && (blog.cookie.find('=') == std::string::npos ||
+                                     blog.cookie.find_first_of("; \t") != std::string::npos))
+            return fail(where, "cookie must read name=value");
+        if (object.contains("generate"))
+            return generate(object.value("generate").toObject(), blog, where + ".generate");
+        const QJsonArray posts = object.value("posts").toArray();
+        std::set<std::string> permalinks;
+        for (qsizetype i = 0; i < posts.size(); ++i) {
+            const std::string place = where + ".posts[" + std::to_string(i) + "]";
+            Post item;
+            if (!post(posts[i].toObject(), blog, i, item, place))
+                return false;
+            if (!permalinks.insert(item.permalink).second)
+                return fail(place, "permalink " + item.permalink + " is used twice");
+            blog.posts.push_back(std::move(item));
+        }
+        return true;
+    }
+
+    bool site(const QJsonObject& object, Site& site) {
+        if (!number(object, "delayMs", site.options.delayMs, 0, 600000, "site") ||
+            !number(object, "rateKBps", site.options.rateKBps, 0, 1e9, "site") ||
+            !flag(object, "gzip", site.options.gzip, "site"))
+            return false;
+        const QJsonArray blogs = object.value("blogs").toArray();
+        std::set<std::string> names, ids;
+        for (qsizetype i = 0; i < blogs.size(); ++i) {
+            const std::string place = "blogs[" + std::to_string(i) + "]";
+            Blog item;
+            if (!blog(blogs[i].toObject(), item, place))
+                return false;
+            if (!names.insert(item.name).second || !ids.insert(item.id).second)
+                return fail(place, "name and id must differ from those of the other blogs");
+            site.blogs.push_back(std::move(item));
+        }
+        return true;
+    }
+
+  private:
+    std::string& error_;
+};
+
+} // namespace
+
+std::optional<Site> ParseSite(const QByteArray& json, std::string& error) {
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (!document.isObject()) {
+        error = parseError.error == QJsonParseError::NoError
+                    ? "the description must be a JSON object"
+                    : "JSON: " + parseError.errorString().toStdString() + " at offset " +
+                          std::to_string(parseError.offset);
+        return std::nullopt;
+    }
+    Site site;
+    if (!Reader(error).site(document.object(), site))
+        return std::nullopt;
+    return site;
+}
+
+std::optional<Site> LoadSite(const std::string& path, std::string& error) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = path + ": " + file.errorString().toStdString();
+        return std::nullopt;
+    }
+    return ParseSite(file.readAll(), error);
+}
+
+std::string PicturePath(const Blog& blog, const Post& post, std::size_t index) {
+    return "img/" + blog.name + "/" + post.permalink + "/" + std::to_string(index + 1) + "." +
+           post.pictures[index].ext;
+}
+
+PictureFormat FormatOf(const Picture& picture) {
+    return picture.format.value_or(FormatOfExt(picture.ext));
+}
+
+PictureFormat FormatOfExt(const std::string& ext) {
+    std::string lower = ext;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (lower == "png")
+        return PictureFormat::Png;
+    if (lower == "gif")
+        return PictureFormat::Gif;
+    if (lower == "bmp")
+        return PictureFormat::Bmp;
+    return PictureFormat::Jpeg;
+}
+
+} // namespace fakelofter
