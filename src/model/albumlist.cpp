@@ -20,13 +20,6 @@ QString UniqueName(ST_ALBUMLIST& list, const QString& base) {
     return name;
 }
 
-void HoldName(ST_ALBUMLIST& list, const QString& name) {
-    if (list.usedNames.contains(name))
-        ++list.sharedNames[name];
-    else
-        list.usedNames.insert(name);
-}
-
 // A name of the form "base (n)" that leaves the list makes counter n free again for base.
 void LowerCounterHint(ST_ALBUMLIST& list, const QString& name) {
     const qsizetype open = name.lastIndexOf(QStringLiteral(" ("));
@@ -40,12 +33,6 @@ void LowerCounterHint(ST_ALBUMLIST& list, const QString& name) {
 }
 
 void ReleaseName(ST_ALBUMLIST& list, const QString& name) {
-    const auto shared = list.sharedNames.find(name);
-    if (shared != list.sharedNames.end()) {
-        if (--*shared == 0)
-            list.sharedNames.erase(shared);
-        return;
-    }
     list.usedNames.remove(name);
     LowerCounterHint(list, name);
 }
@@ -66,7 +53,6 @@ uint32_t AddAlbum(ST_ALBUMLIST& list, const ST_PERLISTRECORD& templ) {
 void ClearAlbums(ST_ALBUMLIST& list) {
     list.records.clear();
     list.usedNames.clear();
-    list.sharedNames.clear();
     list.nextCounter.clear();
 }
 
@@ -75,6 +61,6 @@ void RenameAlbum(ST_ALBUMLIST& list, int index, const QString& newName) {
     if (record.name == newName)
         return;
     ReleaseName(list, record.name);
-    record.name = newName;
-    HoldName(list, newName);
+    record.name = UniqueName(list, newName);
+    list.usedNames.insert(record.name);
 }

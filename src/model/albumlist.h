@@ -37,14 +37,11 @@ struct ST_ALBUMLIST {
     QSet<QString> usedNames;
     // Per cleaned name, the first " (n)" counter not yet known to be taken.
     QHash<QString, uint32_t> nextCounter;
-    // Names that RenameAlbum gave to more than one album (the grid's cut can make two equal),
-    // with the number of holders beyond the first, so that the name stays taken until the last
-    // of them gives it up.
-    QHash<QString, uint32_t> sharedNames;
 };
 
 // Copies the template, cleans and uniquifies its name, appends it; returns the new count.
 uint32_t AddAlbum(ST_ALBUMLIST& list, const ST_PERLISTRECORD& templ);
 void ClearAlbums(ST_ALBUMLIST& list);
-// Changes an album's name in place (the grid shortens long names), keeping the name index true.
+// Gives an album a new name, made unique as AddAlbum does; the grid shortens long names so, and
+// two albums cut to the same name must not share a folder.
 void RenameAlbum(ST_ALBUMLIST& list, int index, const QString& newName);

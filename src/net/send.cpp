@@ -224,9 +224,10 @@ void SetTransfer(CURL* easy, const QByteArray& url, unsigned fetchOptions, Attem
     curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(a.request.connectTimeoutMs));
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, READ_SIZE);
-    // Lets tests trust a local certificate; the system's store is used otherwise.
-    if (const char* bundle = std::getenv("SKYLARK_CA_BUNDLE"); bundle && *bundle)
-        curl_easy_setopt(easy, CURLOPT_CAINFO, bundle);
+    // The system's hashed certificate folder finds each issuer on demand; parsing the whole
+    // bundle would cost every attempt some 20 ms. SKYLARK_CA_BUNDLE (tests) names a bundle.
+    const char* bundle = std::getenv("SKYLARK_CA_BUNDLE");
+    curl_easy_setopt(easy, CURLOPT_CAINFO, bundle && *bundle ? bundle : nullptr);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &a);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);

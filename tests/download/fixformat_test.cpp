@@ -1,7 +1,7 @@
 #include "download/fixformat.h"
 
 #include "model/picjoblist.h"
-#include "model/qstringprinter.h"
+#include "support/qstringprinter.h"
 
 #include <QDir>
 #include <QFile>

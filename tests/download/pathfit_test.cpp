@@ -1,6 +1,6 @@
 #include "download/pathfit.h"
 
-#include "model/qstringprinter.h"
+#include "support/qstringprinter.h"
 
 #include <gtest/gtest.h>
 

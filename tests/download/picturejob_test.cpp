@@ -3,7 +3,7 @@
 #include "download/recordfiles.h"
 #include "model/appstate.h"
 #include "model/controlids.h"
-#include "model/qstringprinter.h"
+#include "support/qstringprinter.h"
 #include "support/recordingwindow.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "model/albumlist.h"
 
-#include "qstringprinter.h"
+#include "support/qstringprinter.h"
 
 #include <QRegularExpression>
 
@@ -124,19 +124,16 @@ TEST(RenameAlbum, freesTheOldNameAndTakesTheNewOne) {
     EXPECT_EQ(Names(list), QStringList({"A", "B", "A (2)", "A (1)", "B (1)", "A (3)"}));
 }
 
-TEST(RenameAlbum, aNameSharedByTwoAlbumsStaysTakenUntilBothGiveItUp) {
-    // The grid's cut of long names can make two names equal.
+TEST(RenameAlbum, twoAlbumsCutToTheSameNameKeepApartFolders) {
     ST_ALBUMLIST list;
     AddAll(list, {"X1", "X2"});
     RenameAlbum(list, 0, "X");
     RenameAlbum(list, 1, "X");
+    EXPECT_EQ(Names(list), QStringList({"X", "X (1)"}));
+
     RenameAlbum(list, 0, "Y");
     AddAlbum(list, Album("X"));
-    EXPECT_EQ(list.at(2).name, "X (1)");
-
-    RenameAlbum(list, 1, "Z");
-    AddAlbum(list, Album("X"));
-    EXPECT_EQ(list.at(3).name, "X");
+    EXPECT_EQ(list.at(2).name, "X");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "model/codepages.h"
 
-#include "qstringprinter.h"
+#include "support/qstringprinter.h"
 
 #include <gtest/gtest.h>
 

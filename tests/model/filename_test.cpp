@@ -1,6 +1,6 @@
 #include "model/filename.h"
 
-#include "qstringprinter.h"
+#include "support/qstringprinter.h"
 
 #include <QDateTime>
 

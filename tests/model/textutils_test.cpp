@@ -1,6 +1,6 @@
 #include "model/textutils.h"
 
-#include "qstringprinter.h"
+#include "support/qstringprinter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "localservers.h"
 #include "model/codepages.h"
-#include "model/qstringprinter.h"
 #include "net/bodydecoding.h"
 #include "net/urlresponse.h"
+#include "support/qstringprinter.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

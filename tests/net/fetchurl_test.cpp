@@ -1,8 +1,8 @@
 #include "folderfiles.h"
 #include "localservers.h"
-#include "model/qstringprinter.h"
 #include "net/bodydecoding.h"
 #include "net/fetchurl.h"
+#include "support/qstringprinter.h"
 
 #include <QElapsedTimer>
 #include <QFile>

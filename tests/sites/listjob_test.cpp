@@ -5,6 +5,7 @@
 #include "model/controlids.h"
 #include "settings/recentlists.h"
 #include "sites/listmessages.h"
+#include "support/qstringprinter.h"
 #include "support/recordingwindow.h"
 
 #include <QTemporaryDir>

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct RecognitionCase {
@@ -10,6 +12,8 @@ struct RecognitionCase {
     int expectedSite;
     int expectedSubKind;
 };
+
+void PrintTo(const RecognitionCase& c, std::ostream* out) { *out << c.address; }
 
 class SiteRecognition : public ::testing::TestWithParam<RecognitionCase> {};
 

@@ -1,0 +1,44 @@
+#include "download/picpool.h"
+
+using Lock = std::unique_lock<std::mutex>;
+
+void PicPool::workerEnded(int slot, bool saved) {
+    {
+        Lock lock(mutex_);
+        ++completed_;
+        if (!saved)
+            ++failed_;
+        endedSlots_.push_back(slot);
+    }
+    changed_.notify_all();
+}
+
+std::vector<int> PicPool::waitForEnded(const std::atomic<bool>& stop) {
+    Lock lock(mutex_);
+    changed_.wait(lock, [&] { return !endedSlots_.empty() || stop; });
+    std::vector<int> ended;
+    ended.swap(endedSlots_);
+    return ended;
+}
+
+bool PicPool::pause(std::chrono::milliseconds duration, const std::atomic<bool>& stop) {
+    Lock lock(mutex_);
+    return !changed_.wait_for(lock, duration, [&] { return bool(stop); });
+}
+
+void PicPool::wake() {
+    // Taking the lock orders the caller's stop before the coordinator's next look at it, so
+    // the notification cannot fall between that look and the wait.
+    { Lock lock(mutex_); }
+    changed_.notify_all();
+}
+
+uint32_t PicPool::completed() const {
+    Lock lock(mutex_);
+    return completed_;
+}
+
+uint32_t PicPool::failed() const {
+    Lock lock(mutex_);
+    return failed_;
+}

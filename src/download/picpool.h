@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/picjoblist.h"
+#include "settings/softdata.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+// One album's worker pool: its own copy of the album's picture jobs and of the run's download
+// parameters, and the tally its workers keep. The coordinator and every worker hold it by
+// shared_ptr, so a worker that outlives a stopped pool counts only into its own pool and reads
+// only its own copy of the jobs, whatever the driver does to the job list meanwhile.
+class PicPool {
+  public:
+    PicPool(const ST_PICJOBLIST& jobs, const ST_DOWNPARAM& params)
+        : jobs(jobs)
+        , params(params) {}
+
+    const ST_PICJOBLIST jobs;
+    const ST_DOWNPARAM params;
+
+    // A worker's last act: its job is done, saved or not, and its slot is free.
+    void workerEnded(int slot, bool saved);
+
+    // Blocks until a worker has ended or stop is set; returns the slots freed since the last
+    // call, in the order their workers ended.
+    std::vector<int> waitForEnded(const std::atomic<bool>& stop);
+
+    // Waits the pause out, or less when stop is set meanwhile; false when stopped.
+    bool pause(std::chrono::milliseconds duration, const std::atomic<bool>& stop);
+
+    // Makes a waiting coordinator look at its stop flag again.
+    void wake();
+
+    uint32_t completed() const;
+    uint32_t failed() const;
+
+  private:
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<int> endedSlots_;
+    uint32_t completed_ = 0;
+    uint32_t failed_ = 0;
+};

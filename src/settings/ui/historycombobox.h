@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QComboBox>
+#include <QStringList>
+
+class QCompleter;
+class QStringListModel;
+
+// An editable combo box that remembers texts and, while the user types, lists the remembered
+// texts that contain the typed text (letter case ignored, listed in lower case). The arrow
+// button lists every remembered text as it was given.
+class CHistoryComboBox : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit CHistoryComboBox(QWidget* parent = nullptr);
+
+    // Appends to the history; the list items are made only when a list opens.
+    void AddHistory(const QString& text);
+    const QStringList& history() const { return history_; }
+    // The entries the list shows while the user types; empty when it is closed.
+    QStringList filteredEntries() const;
+
+    void showPopup() override;
+
+signals:
+    // The user changed the edit text, after the list followed it.
+    void editChanged();
+    // The user chose a list entry; the edit field already holds it.
+    void entryChosen();
+
+private:
+    void filterHistory();
+    void chooseFiltered(const QString& text);
+
+    QStringList history_;
+    QStringListModel* filtered_;
+    QCompleter* filterList_;
+};
