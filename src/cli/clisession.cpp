@@ -6,16 +6,14 @@
 #include "settings/workfolder.h"
 #include "sites/listjob.h"
 
-CliSession::CliSession()
-{
+CliSession::CliSession() {
     state.workFolder = CurrentWorkFolder();
     LoadSettings(state.softData, state.workFolder);
     LoadCookieJar(state.workFolder);
     state.ready = true;
 }
 
-bool CliSession::listBlog(const QString& address)
-{
+bool CliSession::listBlog(const QString& address) {
     window.setText(IDC_ADDRESS, address);
     if (PrepareListJob(state, window))
         GetListFunc(state, window);

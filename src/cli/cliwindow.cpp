@@ -8,19 +8,21 @@
 
 using Lock = std::lock_guard<std::mutex>;
 
-QString CliWindow::controlText(int id)
-{
+QString CliWindow::controlText(int id) {
     Lock lock(mutex_);
     return texts_.value(id);
 }
 
 // The sub-kind box belongs to other sites; the command line never shows it.
-bool CliWindow::isControlVisible(int id) { return id != IDC_SUBKIND; }
+bool CliWindow::isControlVisible(int id) {
+    return id != IDC_SUBKIND;
+}
 
-int CliWindow::comboIndex(int) { return 0; }
+int CliWindow::comboIndex(int) {
+    return 0;
+}
 
-void CliWindow::setControlText(int id, const QString& text)
-{
+void CliWindow::setControlText(int id, const QString& text) {
     {
         Lock lock(mutex_);
         if (texts_.value(id) == text)
@@ -31,14 +33,12 @@ void CliWindow::setControlText(int id, const QString& text)
         reportStatus(id, text);
 }
 
-void CliWindow::reportStatus(int, const QString& text)
-{
+void CliWindow::reportStatus(int, const QString& text) {
     if (!text.isEmpty())
         QTextStream(stderr) << text << Qt::endl;
 }
 
-void CliWindow::messageBox(const QString& text)
-{
+void CliWindow::messageBox(const QString& text) {
     {
         Lock lock(mutex_);
         ++messageCount_;
@@ -46,26 +46,22 @@ void CliWindow::messageBox(const QString& text)
     QTextStream(stderr) << "skylark-cli: " << text << Qt::endl;
 }
 
-std::vector<int> CliWindow::selectedAlbums()
-{
+std::vector<int> CliWindow::selectedAlbums() {
     Lock lock(mutex_);
     return selection_;
 }
 
-void CliWindow::setText(int id, const QString& text)
-{
+void CliWindow::setText(int id, const QString& text) {
     Lock lock(mutex_);
     texts_[id] = text;
 }
 
-void CliWindow::setSelection(std::vector<int> albums)
-{
+void CliWindow::setSelection(std::vector<int> albums) {
     Lock lock(mutex_);
     selection_ = std::move(albums);
 }
 
-int CliWindow::messageCount() const
-{
+int CliWindow::messageCount() const {
     Lock lock(mutex_);
     return messageCount_;
 }

@@ -9,7 +9,7 @@
 // The window of the command line: the address and save path are given up front, status texts
 // and messages go to stderr, and message boxes need no answer.
 class CliWindow : public JobWindow {
-public:
+  public:
     QString controlText(int id) override;
     bool isControlVisible(int id) override;
     int comboIndex(int id) override;
@@ -29,11 +29,11 @@ public:
     void setSelection(std::vector<int> albums);
     int messageCount() const;
 
-protected:
+  protected:
     // Where status texts go; the download command draws a progress bar instead.
     virtual void reportStatus(int id, const QString& text);
 
-private:
+  private:
     mutable std::mutex mutex_;
     QHash<int, QString> texts_;
     std::vector<int> selection_;

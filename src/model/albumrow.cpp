@@ -26,8 +26,7 @@ AlbumRow MakeAlbumRow(const ST_ALBUMLIST& list, int index) {
             record.coverUrl};
 }
 
-void ShowAlbum(ST_ALBUMLIST& list, JobWindow& window, int index)
-{
+void ShowAlbum(ST_ALBUMLIST& list, JobWindow& window, int index) {
     const QString& name = list.at(index).name;
     if (name.size() > ALBUM_NAME_SHOWN_MAX) {
         // Never split a character that takes two UTF-16 units.

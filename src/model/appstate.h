@@ -12,7 +12,11 @@
 
 enum ListState : uint8_t { LIST_IDLE = 0, LIST_RUNNING = 1, LIST_STOP = 2 };
 enum DownState : uint8_t { DOWN_IDLE = 0, DOWN_RUNNING = 1, DOWN_ALBUMDONE = 2, DOWN_ABORT = 3 };
-enum ModeSwitchState : uint8_t { MODESWITCH_IDLE = 0, MODESWITCH_RUNNING = 1, MODESWITCH_ABANDON = 2 };
+enum ModeSwitchState : uint8_t {
+    MODESWITCH_IDLE = 0,
+    MODESWITCH_RUNNING = 1,
+    MODESWITCH_ABANDON = 2
+};
 
 // What the main window owns and the jobs share. The window (or the CLI) owns the one instance.
 struct AppState {

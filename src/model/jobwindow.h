@@ -9,7 +9,7 @@
 // The main window as the jobs see it. Jobs run on their own threads; every call blocks until
 // the window has carried it out, so a job reads back exactly what it wrote.
 class JobWindow {
-public:
+  public:
     virtual ~JobWindow() = default;
 
     virtual QString controlText(int id) = 0;

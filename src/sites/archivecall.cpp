@@ -5,8 +5,7 @@
 
 #include <QDateTime>
 
-QByteArray ArchiveRequestBody(const QString& blogId, const QString& timeBoundary)
-{
+QByteArray ArchiveRequestBody(const QString& blogId, const QString& timeBoundary) {
     // The second line goes out with its placeholder, as the service's own page sends it.
     return "callCount=1\r\n"
            "scriptSessionId=${scriptSessionId}187\r\n"
@@ -19,13 +18,11 @@ QByteArray ArchiveRequestBody(const QString& blogId, const QString& timeBoundary
            "\r\nc0-param2=number:" + QByteArray::number(ARCHIVE_PAGE_SIZE) + "\r\nbatchId=1";
 }
 
-QString CurrentTimeBoundary()
-{
+QString CurrentTimeBoundary() {
     return QString::number(int32_t(QDateTime::currentSecsSinceEpoch())) + QStringLiteral("000");
 }
 
-ArchivePage ReadArchivePage(const QString& replyText)
-{
+ArchivePage ReadArchivePage(const QString& replyText) {
     const QString quote = QStringLiteral("\"");
     QStringList pieces;
     ArchivePage page;
@@ -33,8 +30,8 @@ ArchivePage ReadArchivePage(const QString& replyText)
     for (qsizetype i = 1; i < pieces.size(); ++i) {
         QString& piece = pieces[i];
         ArchivePost post;
-        post.time = ExtractBetween(piece, QStringLiteral(".time="), QStringLiteral(";"),
-                                   EXTRACT_CONSUME);
+        post.time =
+            ExtractBetween(piece, QStringLiteral(".time="), QStringLiteral(";"), EXTRACT_CONSUME);
         if (!post.time.isEmpty())
             page.lastTime = post.time;
         post.title = ExtractBetween(piece, QStringLiteral(".title=\""), quote, EXTRACT_CONSUME);
@@ -43,8 +40,8 @@ ArchivePage ReadArchivePage(const QString& replyText)
         if (post.permalink.isEmpty())
             continue;
         if (post.title.isEmpty())
-            post.title = ExtractBetween(piece, QStringLiteral("noticeLinkTitle=\""), quote,
-                                        EXTRACT_CONSUME);
+            post.title =
+                ExtractBetween(piece, QStringLiteral("noticeLinkTitle=\""), quote, EXTRACT_CONSUME);
         if (!post.time.isEmpty())
             page.lastTime = post.time;
         post.title = DecodeUnicodeEscapes(post.title);

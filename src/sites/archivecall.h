@@ -24,7 +24,7 @@ struct ArchivePost {
 };
 
 struct ArchivePage {
-    int postMarkers = 0;       // occurrences of ".blogId=", whether or not a post was readable
+    int postMarkers = 0;      // occurrences of ".blogId=", whether or not a post was readable
     QList<ArchivePost> posts; // in reply order; posts without a permalink are left out
     QString lastTime;         // the last time the reply gave, the boundary of the next page
 };

@@ -19,19 +19,17 @@
 namespace {
 
 // Controls that could start another job or touch the albums while a listing runs.
-constexpr int listLockedControls[] = {IDC_SITE,      IDC_ADDRESS,   IDC_THUMBMODE,
-                                      IDC_RATELINK1, IDC_RATELINK2, IDC_RATELINK3,
+constexpr int listLockedControls[] = {IDC_SITE,      IDC_ADDRESS,    IDC_THUMBMODE,
+                                      IDC_RATELINK1, IDC_RATELINK2,  IDC_RATELINK3,
                                       IDC_FINDLINK,  IDC_FILTERLINK, IDC_EXPORTLINK};
 
-void CleanFolderName(QString& folder)
-{
+void CleanFolderName(QString& folder) {
     CleanFileName(folder, 0, false);
     if (!folder.isEmpty() && !folder.endsWith(u'/'))
         folder += u'/';
 }
 
-QString BlogAddressOf(QString address)
-{
+QString BlogAddressOf(QString address) {
     CutAt(QStringLiteral("post/"), address);
     if (!address.endsWith(u'\\'))
         address += u'\\';
@@ -40,8 +38,7 @@ QString BlogAddressOf(QString address)
 
 } // namespace
 
-bool PrepareListJob(AppState& state, JobWindow& window)
-{
+bool PrepareListJob(AppState& state, JobWindow& window) {
     if (!state.ready)
         return false;
     uint8_t idle = LIST_IDLE;
@@ -56,8 +53,7 @@ bool PrepareListJob(AppState& state, JobWindow& window)
     return true;
 }
 
-void OnGetList(AppState& state, JobWindow& window)
-{
+void OnGetList(AppState& state, JobWindow& window) {
     if (!PrepareListJob(state, window))
         return;
     try {
@@ -68,8 +64,7 @@ void OnGetList(AppState& state, JobWindow& window)
     }
 }
 
-void BeginListUi(AppState& state, JobWindow& window)
-{
+void BeginListUi(AppState& state, JobWindow& window) {
     state.listState = LIST_RUNNING;
     for (int id : listLockedControls)
         window.enableControl(id, false);
@@ -82,8 +77,7 @@ void BeginListUi(AppState& state, JobWindow& window)
     window.showControl(IDC_STARTNOTICE, false);
 }
 
-void EndListUi(AppState& state, JobWindow& window)
-{
+void EndListUi(AppState& state, JobWindow& window) {
     state.listState = LIST_IDLE;
     for (int id : listLockedControls)
         window.enableControl(id, true);
@@ -91,8 +85,7 @@ void EndListUi(AppState& state, JobWindow& window)
     window.setControlText(IDC_GETLIST, QStringLiteral("获取相册"));
 }
 
-void GetListFunc(AppState& state, JobWindow& window)
-{
+void GetListFunc(AppState& state, JobWindow& window) {
     LoadExtSettings(state.extSettings, state.workFolder);
     state.siteIndex = SITE_LOFTER;
     state.blogFolder.clear();

@@ -18,8 +18,7 @@ const QString archiveTitlePrefix = QStringLiteral("归档 - ");
 
 // The archive page gives the blog's folder name and identifier; false when it is no archive.
 bool ReadBlogPage(ST_URLREQUEST& request, CUrlResponse& response, AppState& state,
-                     JobWindow& window)
-{
+                  JobWindow& window) {
     if (!FetchUrl(request, response, 0)) {
         window.messageBox(BlogUnreachableMessage());
         return false;
@@ -35,8 +34,8 @@ bool ReadBlogPage(ST_URLREQUEST& request, CUrlResponse& response, AppState& stat
     }
     SkipPast(archiveTitlePrefix, true, state.blogFolder);
     CleanFileName(state.blogFolder, CLEAN_FALLBACK_TIME, true);
-    state.blogId = ExtractBetween(text, QStringLiteral("blogId="), QStringLiteral("\""),
-                                  EXTRACT_CONSUME);
+    state.blogId =
+        ExtractBetween(text, QStringLiteral("blogId="), QStringLiteral("\""), EXTRACT_CONSUME);
     if (state.blogId.isEmpty()) {
         window.messageBox(NoBlogIdMessage());
         return false;
@@ -44,8 +43,7 @@ bool ReadBlogPage(ST_URLREQUEST& request, CUrlResponse& response, AppState& stat
     return true;
 }
 
-ST_PERLISTRECORD AlbumOf(const ArchivePost& post, const QString& blogAddress)
-{
+ST_PERLISTRECORD AlbumOf(const ArchivePost& post, const QString& blogAddress) {
     ST_PERLISTRECORD album;
     album.name = post.title;
     album.pageUrl = blogAddress + QStringLiteral("post/") + post.permalink;
@@ -56,8 +54,7 @@ ST_PERLISTRECORD AlbumOf(const ArchivePost& post, const QString& blogAddress)
 
 } // namespace
 
-void ListLofterArchive(const QString& blogAddress, AppState& state, JobWindow& window)
-{
+void ListLofterArchive(const QString& blogAddress, AppState& state, JobWindow& window) {
     ST_URLREQUEST request(QString(), QString(), 20000);
     CUrlResponse response;
     request.headers = QStringLiteral("Accept-Encoding: gzip, deflate");

@@ -15,9 +15,8 @@ TEST(AlbumRow, CountAndNoteColumns) {
     const struct {
         int32_t flags;
         const char* note;
-    } notes[] = {{0, ""},         {1, "加密相册"}, {3, "加密相册"},
-                 {2, "私密相册"}, {6, "私密相册"}, {4, "好友可见"},
-                 {8, ""},         {-5, "2147483643"}};
+    } notes[] = {{0, ""},         {1, "加密相册"}, {3, "加密相册"}, {2, "私密相册"},
+                 {6, "私密相册"}, {4, "好友可见"}, {8, ""},         {-5, "2147483643"}};
     for (const auto& c : notes)
         EXPECT_EQ(AlbumNoteText(c.flags), QString::fromUtf8(c.note)) << c.flags;
 }

@@ -22,8 +22,7 @@ using fakelofter::Site;
 
 namespace {
 
-Post MakePost(std::string title, int number)
-{
+Post MakePost(std::string title, int number) {
     Post post;
     post.title = std::move(title);
     post.permalink = "1a2b_" + std::to_string(number);
@@ -32,8 +31,7 @@ Post MakePost(std::string title, int number)
     return post;
 }
 
-Blog MakeBlog(const std::vector<std::string>& titles)
-{
+Blog MakeBlog(const std::vector<std::string>& titles) {
     Blog blog;
     blog.name = "blog";
     blog.title = "春日手帖";
@@ -44,8 +42,7 @@ Blog MakeBlog(const std::vector<std::string>& titles)
     return blog;
 }
 
-Blog NumberedBlog(int posts)
-{
+Blog NumberedBlog(int posts) {
     std::vector<std::string> titles;
     for (int i = 1; i <= posts; ++i)
         titles.push_back("post " + std::to_string(i));
@@ -53,16 +50,14 @@ Blog NumberedBlog(int posts)
 }
 
 class ListJobTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         state.workFolder = dir.path() + u'/';
         state.ready = true;
     }
 
     // Serves the blog and lists it through the job as the window's button does.
-    void Serve(Blog blog)
-    {
+    void Serve(Blog blog) {
         Site site;
         site.blogs.push_back(std::move(blog));
         server = std::make_unique<FakeLofter>(std::move(site));
@@ -70,15 +65,13 @@ protected:
 
     QString BlogAddress() const { return QString::fromStdString(server->blogUrl("blog")); }
 
-    void List(const QString& address)
-    {
+    void List(const QString& address) {
         window.setText(IDC_ADDRESS, address);
         ASSERT_TRUE(PrepareListJob(state, window));
         GetListFunc(state, window);
     }
 
-    QStringList AlbumNames() const
-    {
+    QStringList AlbumNames() const {
         QStringList names;
         for (int i = 0; i < state.albumList.count(); ++i)
             names.append(state.albumList.at(i).name);
@@ -91,8 +84,7 @@ protected:
     std::unique_ptr<FakeLofter> server;
 };
 
-TEST_F(ListJobTest, ListsEveryPostAsAnAlbumAndRestoresTheWindow)
-{
+TEST_F(ListJobTest, ListsEveryPostAsAnAlbumAndRestoresTheWindow) {
     Serve(MakeBlog({"樱花", "海边", "晚霞"}));
     List(BlogAddress());
 
@@ -116,8 +108,7 @@ TEST_F(ListJobTest, ListsEveryPostAsAnAlbumAndRestoresTheWindow)
     EXPECT_TRUE(QFile::exists(dir.filePath("soft.dat")));
 }
 
-TEST_F(ListJobTest, ReadsALongBlogPageByPage)
-{
+TEST_F(ListJobTest, ReadsALongBlogPageByPage) {
     Serve(NumberedBlog(120));
     List(BlogAddress());
 
@@ -127,8 +118,7 @@ TEST_F(ListJobTest, ReadsALongBlogPageByPage)
     EXPECT_TRUE(window.messages().isEmpty());
 }
 
-TEST_F(ListJobTest, AFullLastPageEndsWhenTheNextPageIsEmpty)
-{
+TEST_F(ListJobTest, AFullLastPageEndsWhenTheNextPageIsEmpty) {
     Serve(NumberedBlog(50));
     List(BlogAddress());
 
@@ -137,8 +127,7 @@ TEST_F(ListJobTest, AFullLastPageEndsWhenTheNextPageIsEmpty)
     EXPECT_TRUE(window.messages().isEmpty());
 }
 
-TEST_F(ListJobTest, NamesAreCleanedAndUnique)
-{
+TEST_F(ListJobTest, NamesAreCleanedAndUnique) {
     Blog blog = MakeBlog({"同题", "同题", "", "a/b:c", "...", ""});
     blog.posts[2].noticeLinkTitle = "副标题";
     Serve(blog);
@@ -147,8 +136,7 @@ TEST_F(ListJobTest, NamesAreCleanedAndUnique)
     EXPECT_EQ(AlbumNames(), QStringList({"同题", "同题 (1)", "副标题", "abc", "。。。", "1a2b_6"}));
 }
 
-TEST_F(ListJobTest, APostAddressListsTheWholeBlog)
-{
+TEST_F(ListJobTest, APostAddressListsTheWholeBlog) {
     Serve(MakeBlog({"one", "two"}));
     List(BlogAddress() + "post/1a2b_2");
 
@@ -157,20 +145,19 @@ TEST_F(ListJobTest, APostAddressListsTheWholeBlog)
 }
 
 class StoppingWindow : public RecordingWindow {
-public:
-    explicit StoppingWindow(AppState& state) : state_(state) {}
-    void showAlbum(const AlbumRow& row) override
-    {
+  public:
+    explicit StoppingWindow(AppState& state)
+        : state_(state) {}
+    void showAlbum(const AlbumRow& row) override {
         RecordingWindow::showAlbum(row);
         state_.listState = LIST_STOP;
     }
 
-private:
+  private:
     AppState& state_;
 };
 
-TEST_F(ListJobTest, AStopKeepsTheAlbumsListedSoFar)
-{
+TEST_F(ListJobTest, AStopKeepsTheAlbumsListedSoFar) {
     Serve(NumberedBlog(120));
     StoppingWindow stopping(state);
     stopping.setText(IDC_ADDRESS, BlogAddress());
@@ -185,23 +172,20 @@ TEST_F(ListJobTest, AStopKeepsTheAlbumsListedSoFar)
     EXPECT_EQ(state.listState, LIST_IDLE);
 }
 
-TEST_F(ListJobTest, ThePressDuringAListingRequestsAStop)
-{
+TEST_F(ListJobTest, ThePressDuringAListingRequestsAStop) {
     state.listState = LIST_RUNNING;
     EXPECT_FALSE(PrepareListJob(state, window));
     EXPECT_EQ(state.listState, LIST_STOP);
     EXPECT_EQ(window.gridResets(), 0);
 }
 
-TEST_F(ListJobTest, NothingHappensBeforeStartUpHasFinished)
-{
+TEST_F(ListJobTest, NothingHappensBeforeStartUpHasFinished) {
     state.ready = false;
     EXPECT_FALSE(PrepareListJob(state, window));
     EXPECT_EQ(state.listState, LIST_IDLE);
 }
 
-TEST_F(ListJobTest, AnEmptyAddressEndsAtOnceWithoutStatusTexts)
-{
+TEST_F(ListJobTest, AnEmptyAddressEndsAtOnceWithoutStatusTexts) {
     List(QStringLiteral("   "));
 
     EXPECT_EQ(window.messages(), QStringList({NoAddressMessage()}));
@@ -209,8 +193,7 @@ TEST_F(ListJobTest, AnEmptyAddressEndsAtOnceWithoutStatusTexts)
     EXPECT_EQ(state.listState, LIST_IDLE);
 }
 
-TEST_F(ListJobTest, AnAddressWithoutSchemeIsRefusedWithStatusTexts)
-{
+TEST_F(ListJobTest, AnAddressWithoutSchemeIsRefusedWithStatusTexts) {
     for (const char* address : {"someone.lofter.com", "HTTP://someone.lofter.com/"}) {
         RecordingWindow fresh;
         fresh.setText(IDC_ADDRESS, QString::fromUtf8(address));
@@ -232,8 +215,7 @@ struct FailureCase {
 
 class ListJobFailure : public ListJobTest, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(ListJobFailure, EndsWithTheRightMessageAndNoAlbums)
-{
+TEST_P(ListJobFailure, EndsWithTheRightMessageAndNoAlbums) {
     Blog blog = MakeBlog({"one", "two"});
     GetParam().change(blog);
     Serve(blog);
@@ -250,8 +232,7 @@ TEST_P(ListJobFailure, EndsWithTheRightMessageAndNoAlbums)
 INSTANTIATE_TEST_SUITE_P(
     Table, ListJobFailure,
     ::testing::Values(
-        FailureCase{"SignInNeeded", [](Blog& b) { b.cookie = "session=1"; }, NotArchiveMessage,
-                    0},
+        FailureCase{"SignInNeeded", [](Blog& b) { b.cookie = "session=1"; }, NotArchiveMessage, 0},
         FailureCase{"NoBlogId", [](Blog& b) { b.id.clear(); }, NoBlogIdMessage, 0},
         FailureCase{"NoPosts", [](Blog& b) { b.posts.clear(); }, [] { return QString(); }, 1},
         FailureCase{"NoPermalinks",
@@ -262,8 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return QString(); }, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ListJobTest, AnUnreachableBlogIsReported)
-{
+TEST_F(ListJobTest, AnUnreachableBlogIsReported) {
     Serve(MakeBlog({"one"}));
     const QString address = BlogAddress();
     server.reset();
@@ -273,8 +253,7 @@ TEST_F(ListJobTest, AnUnreachableBlogIsReported)
     EXPECT_EQ(window.text(IDC_STATE1), QStringLiteral("获取相册列表完成，共0个"));
 }
 
-TEST_F(ListJobTest, ASecondListingStartsFromAnEmptyList)
-{
+TEST_F(ListJobTest, ASecondListingStartsFromAnEmptyList) {
     Serve(MakeBlog({"one", "two"}));
     List(BlogAddress());
     List(BlogAddress());

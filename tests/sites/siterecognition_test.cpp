@@ -13,12 +13,13 @@ struct RecognitionCase {
     int expectedSubKind;
 };
 
-void PrintTo(const RecognitionCase& c, std::ostream* out) { *out << c.address; }
+void PrintTo(const RecognitionCase& c, std::ostream* out) {
+    *out << c.address;
+}
 
 class SiteRecognition : public ::testing::TestWithParam<RecognitionCase> {};
 
-TEST_P(SiteRecognition, PicksTheFirstMatchingDomain)
-{
+TEST_P(SiteRecognition, PicksTheFirstMatchingDomain) {
     const RecognitionCase& c = GetParam();
     const SiteGuess guess = RecognizeSite(QString::fromUtf8(c.address), c.currentSite);
     EXPECT_EQ(guess.siteIndex, c.expectedSite) << c.address;
@@ -43,8 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecognitionCase{"someone.lofter.com", 7, -1, -1},
         RecognitionCase{"HTTP://someone.lofter.com", 7, -1, -1}));
 
-TEST(SiteNames, OneNamePerSiteIndexUpToLofter)
-{
+TEST(SiteNames, OneNamePerSiteIndexUpToLofter) {
     const QStringList names = SiteNames();
     ASSERT_EQ(names.size(), 20);
     EXPECT_EQ(names.at(19), QStringLiteral("LOFTER"));

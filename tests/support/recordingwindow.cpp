@@ -2,29 +2,27 @@
 
 using Lock = std::lock_guard<std::mutex>;
 
-QString RecordingWindow::controlText(int id) { return text(id); }
+QString RecordingWindow::controlText(int id) {
+    return text(id);
+}
 
-bool RecordingWindow::isControlVisible(int id)
-{
+bool RecordingWindow::isControlVisible(int id) {
     Lock lock(mutex_);
     return !hidden_.contains(id);
 }
 
-int RecordingWindow::comboIndex(int id)
-{
+int RecordingWindow::comboIndex(int id) {
     Lock lock(mutex_);
     return comboIndexes_.value(id, 0);
 }
 
-void RecordingWindow::setControlText(int id, const QString& text)
-{
+void RecordingWindow::setControlText(int id, const QString& text) {
     Lock lock(mutex_);
     texts_[id] = text;
     textHistory_[id].append(text);
 }
 
-void RecordingWindow::enableControl(int id, bool enable)
-{
+void RecordingWindow::enableControl(int id, bool enable) {
     Lock lock(mutex_);
     if (enable)
         disabled_.remove(id);
@@ -32,61 +30,54 @@ void RecordingWindow::enableControl(int id, bool enable)
         disabled_.insert(id);
 }
 
-void RecordingWindow::showControl(int id, bool show) { setVisible(id, show); }
+void RecordingWindow::showControl(int id, bool show) {
+    setVisible(id, show);
+}
 
-void RecordingWindow::setChecked(int id, bool checked)
-{
+void RecordingWindow::setChecked(int id, bool checked) {
     Lock lock(mutex_);
     checked_[id] = checked;
 }
 
-void RecordingWindow::messageBox(const QString& text)
-{
+void RecordingWindow::messageBox(const QString& text) {
     Lock lock(mutex_);
     messages_.append(text);
 }
 
-void RecordingWindow::resetGrid()
-{
+void RecordingWindow::resetGrid() {
     Lock lock(mutex_);
     albums_.clear();
     ++gridResets_;
 }
 
-void RecordingWindow::showAlbum(const AlbumRow& row)
-{
+void RecordingWindow::showAlbum(const AlbumRow& row) {
     Lock lock(mutex_);
     albums_.append(row);
 }
 
 void RecordingWindow::fitGridRows() {}
 
-std::vector<int> RecordingWindow::selectedAlbums()
-{
+std::vector<int> RecordingWindow::selectedAlbums() {
     Lock lock(mutex_);
     return selection_;
 }
 
-void RecordingWindow::addHistory(int comboId, const QString& text)
-{
+void RecordingWindow::addHistory(int comboId, const QString& text) {
     Lock lock(mutex_);
     histories_[comboId].append(text);
 }
 
-void RecordingWindow::openFolder(const QString& path)
-{
+void RecordingWindow::openFolder(const QString& path) {
     Lock lock(mutex_);
     openedFolders_.append(path);
 }
 
-void RecordingWindow::setText(int id, const QString& text)
-{
+void RecordingWindow::setText(int id, const QString& text) {
     Lock lock(mutex_);
     texts_[id] = text;
 }
 
-void RecordingWindow::setVisible(int id, bool visible)
-{
+void RecordingWindow::setVisible(int id, bool visible) {
     Lock lock(mutex_);
     if (visible)
         hidden_.remove(id);
@@ -94,62 +85,52 @@ void RecordingWindow::setVisible(int id, bool visible)
         hidden_.insert(id);
 }
 
-void RecordingWindow::setComboIndex(int id, int index)
-{
+void RecordingWindow::setComboIndex(int id, int index) {
     Lock lock(mutex_);
     comboIndexes_[id] = index;
 }
 
-void RecordingWindow::setSelection(std::vector<int> albums)
-{
+void RecordingWindow::setSelection(std::vector<int> albums) {
     Lock lock(mutex_);
     selection_ = std::move(albums);
 }
 
-QString RecordingWindow::text(int id) const
-{
+QString RecordingWindow::text(int id) const {
     Lock lock(mutex_);
     return texts_.value(id);
 }
 
-bool RecordingWindow::isEnabled(int id) const
-{
+bool RecordingWindow::isEnabled(int id) const {
     Lock lock(mutex_);
     return !disabled_.contains(id);
 }
 
-QStringList RecordingWindow::messages() const
-{
+QStringList RecordingWindow::messages() const {
     Lock lock(mutex_);
     return messages_;
 }
 
-QList<AlbumRow> RecordingWindow::shownAlbums() const
-{
+QList<AlbumRow> RecordingWindow::shownAlbums() const {
     Lock lock(mutex_);
     return albums_;
 }
 
-QStringList RecordingWindow::textHistory(int id) const
-{
+QStringList RecordingWindow::textHistory(int id) const {
     Lock lock(mutex_);
     return textHistory_.value(id);
 }
 
-QStringList RecordingWindow::history(int comboId) const
-{
+QStringList RecordingWindow::history(int comboId) const {
     Lock lock(mutex_);
     return histories_.value(comboId);
 }
 
-QStringList RecordingWindow::openedFolders() const
-{
+QStringList RecordingWindow::openedFolders() const {
     Lock lock(mutex_);
     return openedFolders_;
 }
 
-int RecordingWindow::gridResets() const
-{
+int RecordingWindow::gridResets() const {
     Lock lock(mutex_);
     return gridResets_;
 }

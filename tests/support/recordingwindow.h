@@ -11,7 +11,7 @@
 // A JobWindow that remembers everything the jobs did to it and answers message boxes at once.
 // Jobs call it from their threads while the test reads it, so every member is guarded.
 class RecordingWindow : public JobWindow {
-public:
+  public:
     QString controlText(int id) override;
     bool isControlVisible(int id) override;
     int comboIndex(int id) override;
@@ -43,7 +43,7 @@ public:
     QStringList openedFolders() const;
     int gridResets() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     QHash<int, QString> texts_;
     QHash<int, QStringList> textHistory_;

@@ -1,0 +1,132 @@
+#include "albumgridmodel.h"
+
+namespace {
+
+const char* const kListHeaders[AlbumGridModel::kListColumns] = {"序号", "名称", "数量", "备注",
+                                                                 "", ""};
+
+} // namespace
+
+AlbumGridModel::AlbumGridModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void AlbumGridModel::reset(bool thumbMode)
+{
+    beginResetModel();
+    thumbMode_ = thumbMode;
+    cells_.clear();
+    endResetModel();
+}
+
+void AlbumGridModel::append(const AlbumRow& row, int thumbIndex)
+{
+    const int position = shownCount();
+    if (!thumbMode_) {
+        beginInsertRows({}, position, position);
+        cells_.push_back({row, thumbIndex});
+        endInsertRows();
+        return;
+    }
+    const int gridRow = position / kThumbsPerRow;
+    if (position % kThumbsPerRow == 0) {
+        beginInsertRows({}, gridRow, gridRow);
+        cells_.push_back({row, thumbIndex});
+        endInsertRows();
+        return;
+    }
+    cells_.push_back({row, thumbIndex});
+    const QModelIndex cell = index(gridRow, position % kThumbsPerRow);
+    emit dataChanged(cell, cell);
+}
+
+int AlbumGridModel::addThumbnail(const QPixmap& thumbnail)
+{
+    thumbs_.append(thumbnail);
+    return int(thumbs_.size()) - 1;
+}
+
+int AlbumGridModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    if (!thumbMode_)
+        return shownCount();
+    return (shownCount() + kThumbsPerRow - 1) / kThumbsPerRow;
+}
+
+int AlbumGridModel::columnCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return thumbMode_ ? kThumbsPerRow : kListColumns;
+}
+
+const AlbumGridModel::Cell* AlbumGridModel::cellAt(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return nullptr;
+    const size_t position =
+        thumbMode_ ? size_t(index.row() * kThumbsPerRow + index.column()) : size_t(index.row());
+    return position < cells_.size() ? &cells_[position] : nullptr;
+}
+
+QString AlbumGridModel::cellText(const QModelIndex& index, const Cell& cell) const
+{
+    if (thumbMode_)
+        return QString::asprintf("%d.", cell.row.albumIndex + 1) + cell.row.name;
+    switch (index.column()) {
+    case 0:
+        return QString::asprintf("%04d", index.row() + 1);
+    case 1:
+        return cell.row.name;
+    case 2:
+        return cell.row.countText;
+    case 3:
+        return cell.row.noteText;
+    default:
+        return QString();
+    }
+}
+
+QVariant AlbumGridModel::data(const QModelIndex& index, int role) const
+{
+    const Cell* cell = cellAt(index);
+    if (cell == nullptr)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return cellText(index, *cell);
+    case Qt::ToolTipRole:
+        return index.column() == 1 || thumbMode_ ? cellText(index, *cell) : QVariant();
+    case Qt::DecorationRole:
+        if (thumbMode_ && cell->thumbIndex >= 0 && cell->thumbIndex < thumbs_.size())
+            return thumbs_.at(cell->thumbIndex);
+        return {};
+    case AlbumIndexRole:
+        if (thumbMode_ || index.column() == 0)
+            return cell->row.albumIndex;
+        return {};
+    case FixedCellRole:
+        return !thumbMode_ && index.column() == 0;
+    default:
+        return {};
+    }
+}
+
+QVariant AlbumGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (thumbMode_ || orientation != Qt::Horizontal || role != Qt::DisplayRole ||
+        section >= kListColumns)
+        return {};
+    return QString::fromUtf8(kListHeaders[section]);
+}
+
+Qt::ItemFlags AlbumGridModel::flags(const QModelIndex& index) const
+{
+    // The fixed first column and the empty cells after the last thumbnail are never selected.
+    if (cellAt(index) == nullptr || (!thumbMode_ && index.column() == 0))
+        return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "model/albumrow.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QPixmap>
+
+#include <vector>
+
+// The cells of the album grid: copies of the rows the jobs handed over, laid out one album per
+// row (list mode) or thumbsPerRow albums per row (thumbnail mode). Lives on the window thread.
+class AlbumGridModel : public QAbstractTableModel {
+public:
+    enum Role {
+        AlbumIndexRole = Qt::UserRole, // the cell's data value: its album's index, or nothing
+        FixedCellRole,                 // the cell belongs to the fixed first column
+    };
+
+    static constexpr int kListColumns = 6;
+    static constexpr int kThumbsPerRow = 6;
+
+    explicit AlbumGridModel(QObject* parent = nullptr);
+
+    // Empties the grid and lays it out anew; the thumbnails are kept.
+    void reset(bool thumbMode);
+    bool thumbMode() const { return thumbMode_; }
+    void append(const AlbumRow& row, int thumbIndex);
+    int shownCount() const { return int(cells_.size()); }
+
+    // The thumbnail image list: an album record keeps its index until the list is cleared.
+    int addThumbnail(const QPixmap& thumbnail);
+    void clearThumbnails() { thumbs_.clear(); }
+    int thumbnailCount() const { return int(thumbs_.size()); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    struct Cell {
+        AlbumRow row;
+        int thumbIndex;
+    };
+
+    // The shown album of a cell, or nullptr for an empty cell of the last thumbnail row.
+    const Cell* cellAt(const QModelIndex& index) const;
+    QString cellText(const QModelIndex& index, const Cell& cell) const;
+
+    bool thumbMode_ = false;
+    std::vector<Cell> cells_;
+    QList<QPixmap> thumbs_;
+};

@@ -1,0 +1,49 @@
+#include "download/downonepic.h"
+
+#include "download/picpool.h"
+#include "net/fetchurl.h"
+
+namespace {
+
+constexpr uint32_t CONNECT_TIMEOUT_MS = 20000;
+const QString addressBreak = QStringLiteral("\r\n");
+
+// True when the picture was saved. The second address after CR LF is tried only when the first
+// gave no byte at all; a body refused by the size window is an answer, not a missing picture.
+bool FetchPicture(const PicPool& pool, int job) {
+    const ST_PICJOBLIST& jobs = pool.jobs;
+    ST_URLREQUEST request(QString(), QString(), CONNECT_TIMEOUT_MS);
+    CUrlResponse response;
+    const QString& address = jobs.urls[job];
+    const qsizetype lineBreak = address.indexOf(addressBreak);
+    request.url = lineBreak < 0 ? address : address.left(lineBreak);
+    request.readTimeoutMs = uint32_t(pool.params.timeoutSec) * 1000;
+    if (!jobs.headerTexts.isEmpty())
+        request.headers = jobs.headerTexts[job];
+    request.minSizeKB = pool.params.minSizeK;
+    request.maxSizeKB = pool.params.maxSizeK;
+    // Names are made inside the album folder and never hold a path of their own.
+    request.savePath = jobs.folder + jobs.fileNames[job];
+    request.retries = 2;
+    request.retryDelaySec = 1;
+
+    const unsigned options = URLF_KEEPCACHE | URLF_USECACHE;
+    bool saved = FetchUrl(request, response, options);
+    if (response.body.isEmpty() && lineBreak >= 0) {
+        request.url = address.mid(lineBreak + addressBreak.size());
+        saved = FetchUrl(request, response, options);
+    }
+    return saved;
+}
+
+} // namespace
+
+void DownOnePicFunc(std::shared_ptr<PicPool> pool, int job, int slot) {
+    bool saved = false;
+    try {
+        saved = FetchPicture(*pool, job);
+    } catch (...) {
+        // Whatever went wrong, the picture is not on disk and the pool must still end.
+    }
+    pool->workerEnded(slot, saved);
+}

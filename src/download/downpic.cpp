@@ -1,0 +1,108 @@
+#include "download/downpic.h"
+
+#include "download/downonepic.h"
+#include "download/picpool.h"
+#include "download/poolcontrol.h"
+#include "model/controlids.h"
+#include "model/jobwindow.h"
+#include "model/trace.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+// With one thread the host is given a rest between two pictures.
+constexpr std::chrono::seconds SINGLE_THREAD_PAUSE(2);
+
+class Coordinator {
+  public:
+    Coordinator(std::shared_ptr<PicPool> pool, PoolControl& control, JobWindow& window)
+        : pool_(std::move(pool))
+        , control_(control)
+        , window_(window)
+        , total_(pool_->jobs.count())
+        , slots_(std::min<int>(pool_->params.threadCount, total_)) {}
+
+    void run() {
+        if (slots_.empty())
+            return;
+        control_.attach(pool_);
+        for (int slot = 0; slot < int(slots_.size()); ++slot)
+            startNext(slot);
+        // Above any count, so that the first pass always shows the progress.
+        uint32_t shown = uint32_t(total_) + 1;
+        for (;;) {
+            const std::vector<int> ended = pool_->waitForEnded(stop());
+            if (stop() || !refill(ended))
+                break;
+            const uint32_t done = pool_->completed();
+            if (done != shown || done >= uint32_t(total_)) {
+                window_.setControlText(IDC_STATE2,
+                                       QStringLiteral("已下载%1/%2......").arg(done).arg(total_));
+                shown = done;
+            }
+            if (done >= uint32_t(total_))
+                break;
+        }
+        // Workers still running keep the pool alive themselves.
+        for (std::thread& worker : slots_) {
+            if (worker.joinable())
+                worker.detach();
+        }
+        Trace("OK");
+        control_.detach();
+    }
+
+  private:
+    const std::atomic<bool>& stop() const { return control_.stopFlag(); }
+
+    // Gives each freed slot the next job; false when a stop came during the pause.
+    bool refill(const std::vector<int>& ended) {
+        for (const int slot : ended) {
+            Trace("Close Handle:%d", slot);
+            if (slots_[size_t(slot)].joinable())
+                slots_[size_t(slot)].join();
+            if (next_ >= total_)
+                continue;
+            if (pool_->params.threadCount == 1 && !pool_->pause(SINGLE_THREAD_PAUSE, stop()))
+                return false;
+            startNext(slot);
+        }
+        return true;
+    }
+
+    // A worker that cannot be created ends its job at once, unsaved, so the pool still ends.
+    void startNext(int slot) {
+        const int job = next_++;
+        try {
+            slots_[size_t(slot)] = std::thread(DownOnePicFunc, pool_, job, slot);
+        } catch (const std::system_error&) {
+            pool_->workerEnded(slot, false);
+        }
+    }
+
+    std::shared_ptr<PicPool> pool_;
+    PoolControl& control_;
+    JobWindow& window_;
+    const int total_;
+    std::vector<std::thread> slots_;
+    int next_ = 0;
+};
+
+} // namespace
+
+std::thread StartDownPic(std::shared_ptr<PicPool> pool, PoolControl& control, JobWindow& window) {
+    try {
+        return std::thread(DownPicFunc, std::move(pool), std::ref(control), std::ref(window));
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
+void DownPicFunc(std::shared_ptr<PicPool> pool, PoolControl& control, JobWindow& window) {
+    Coordinator(std::move(pool), control, window).run();
+}
