@@ -4,7 +4,9 @@
 
 using Lock = std::lock_guard<std::mutex>;
 
-void PoolControl::reset() { stop_ = false; }
+void PoolControl::reset() {
+    stop_ = false;
+}
 
 void PoolControl::requestStop() {
     stop_ = true;

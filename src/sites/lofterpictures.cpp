@@ -55,8 +55,7 @@ void GetLofterPictures(AppState& state, JobWindow& window, int albumIndex) {
     for (qsizetype i = 1; i < pieces.size(); ++i) {
         const qsizetype quote = pieces[i].indexOf(u'"');
         const QString address = quote < 0 ? QString() : pieces[i].left(quote);
-        const QString description =
-            QStringLiteral("图片%1").arg(state.picJobs.count() + 1);
+        const QString description = QStringLiteral("图片%1").arg(state.picJobs.count() + 1);
         AddPictureJob(state, window, address, description, referer, albumIndex);
         if (AlbumEnds(state))
             return;

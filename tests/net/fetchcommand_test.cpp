@@ -1,7 +1,7 @@
 #include "folderfiles.h"
 #include "localservers.h"
+#include "support/runcli.h"
 
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -11,23 +11,12 @@
 
 namespace {
 
-struct CliRun {
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
-
 class FetchCommandTest : public testing::Test {
   protected:
     CliRun Cli(const QStringList& args, bool trace = false) {
-        QProcess cli;
-        cli.setWorkingDirectory(folder.path());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"SKYLARK_TRACE"_qs, trace ? u"1"_qs : u"0"_qs);
-        cli.setProcessEnvironment(environment);
-        cli.start(QStringLiteral(SKYLARK_CLI), QStringList{u"fetch"_qs} + args);
-        EXPECT_TRUE(cli.waitForFinished(30000));
-        return {cli.exitCode(), cli.readAllStandardOutput(), cli.readAllStandardError()};
+        return RunCli(QStringList{u"fetch"_qs} + args, folder.path(), environment);
     }
 
     QString Url(const std::string& path) const { return QString::fromStdString(server.Url(path)); }

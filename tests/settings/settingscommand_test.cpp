@@ -1,7 +1,7 @@
 #include "settings/softdata.h"
+#include "support/runcli.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,13 +14,9 @@ class SettingsCommandTest : public ::testing::Test {
   protected:
     // The command's standard output, one entry per line.
     QStringList Run() const {
-        QProcess cli;
-        cli.setWorkingDirectory(dir.path());
-        cli.start(QStringLiteral(SKYLARK_CLI), {QStringLiteral("settings")});
-        EXPECT_TRUE(cli.waitForFinished(30000));
-        EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
-        return QString::fromUtf8(cli.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const CliRun run = RunCli({QStringLiteral("settings")}, dir.path());
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        return QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
     }
 
     QFile SettingsFile() const { return QFile(dir.filePath("soft.dat")); }

@@ -1,0 +1,104 @@
+#include "mygridctrl.h"
+
+#include "albumcelldelegate.h"
+
+#include <QHeaderView>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+constexpr int kListColumnWidths[AlbumGridModel::kListColumns] = {50, 575, 50, 100, 0, 0};
+
+} // namespace
+
+CMyGridCtrl::CMyGridCtrl(QWidget* parent)
+    : QTableView(parent)
+    , model_(new AlbumGridModel(this))
+{
+    setModel(model_);
+    setItemDelegate(new AlbumCellDelegate(this));
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    setPalette(colours);
+}
+
+void CMyGridCtrl::ResetGrid(bool thumbMode)
+{
+    model_->reset(thumbMode);
+    setSelectionBehavior(thumbMode ? QAbstractItemView::SelectItems
+                                   : QAbstractItemView::SelectRows);
+    applySelectionMode();
+    horizontalHeader()->setVisible(!thumbMode);
+    const int margin = AlbumCellDelegate::kMargin;
+    if (thumbMode) {
+        horizontalHeader()->setDefaultSectionSize(AlbumCellDelegate::kThumbWidth + 2 * margin);
+        verticalHeader()->setDefaultSectionSize(AlbumCellDelegate::kThumbHeight + 10);
+    } else {
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2 * margin);
+        for (int column = 0; column < AlbumGridModel::kListColumns; ++column)
+            setColumnWidth(column, kListColumnWidths[column]);
+    }
+    horizontalHeader()->setFixedHeight(thumbMode ? 0 : fontMetrics().height() + 2 * margin);
+}
+
+void CMyGridCtrl::ShowAlbum(const AlbumRow& row, int thumbIndex)
+{
+    if (!model_->thumbMode() && !filterText.isEmpty() && !row.name.contains(filterText))
+        return;
+    model_->append(row, thumbIndex);
+}
+
+void CMyGridCtrl::FitRows()
+{
+    resizeRowsToContents();
+    viewport()->update();
+}
+
+std::vector<int> CMyGridCtrl::SelectedAlbums(int albumCount) const
+{
+    // Grid order: by row, then by column; a list row counts once however many cells it has.
+    std::set<std::pair<int, int>> cells;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes())
+        cells.insert({index.row(), model_->thumbMode() ? index.column() : 0});
+    std::vector<int> albums;
+    for (const auto& [row, column] : cells) {
+        const QVariant album = model_->index(row, column).data(AlbumGridModel::AlbumIndexRole);
+        if (album.isValid() && album.toInt() < albumCount)
+            albums.push_back(album.toInt());
+    }
+    return albums;
+}
+
+void CMyGridCtrl::SelectAll(bool all)
+{
+    if (all) {
+        selectAll();
+        return;
+    }
+    clearSelection();
+    selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+}
+
+void CMyGridCtrl::SetSingleRowSelection(bool on)
+{
+    singleRowSelection_ = on;
+    applySelectionMode();
+}
+
+void CMyGridCtrl::applySelectionMode()
+{
+    // A plain click toggles one album, as a click with Ctrl held would.
+    const bool single = singleRowSelection_ && !model_->thumbMode();
+    setSelectionMode(single ? QAbstractItemView::SingleSelection
+                            : QAbstractItemView::MultiSelection);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "albumgridmodel.h"
+
+#include <QTableView>
+
+#include <vector>
+
+// The album grid. Every call comes on the window thread (jobs reach it through the window's
+// cross-thread calls), so painting never meets a change in progress.
+class CMyGridCtrl : public QTableView {
+public:
+    explicit CMyGridCtrl(QWidget* parent = nullptr);
+
+    // Empties the grid and lays it out for the mode; the thumbnails are kept.
+    void ResetGrid(bool thumbMode);
+    void ShowAlbum(const AlbumRow& row, int thumbIndex);
+    // Fits every row's height to its contents, once, after rows were added.
+    void FitRows();
+
+    // Album indexes of the selected rows (list mode) or cells (thumbnail mode), in grid order;
+    // cells whose index is not below albumCount are left out.
+    std::vector<int> SelectedAlbums(int albumCount) const;
+    void SelectAll(bool all);
+    // While on, a click in list mode selects the clicked row alone instead of toggling it.
+    void SetSingleRowSelection(bool on);
+
+    bool thumbMode() const { return model_->thumbMode(); }
+    int shownCount() const { return model_->shownCount(); }
+    int AddThumbnail(const QPixmap& thumbnail) { return model_->addThumbnail(thumbnail); }
+    void ClearThumbnails() { model_->clearThumbnails(); }
+    int thumbnailCount() const { return model_->thumbnailCount(); }
+
+    QString filterText; // list-mode rebuilds show only names that hold it
+
+private:
+    void applySelectionMode();
+
+    AlbumGridModel* model_;
+    bool singleRowSelection_ = false;
+};

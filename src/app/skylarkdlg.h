@@ -1,0 +1,83 @@
+#pragma once
+
+#include "dlgjobwindow.h"
+#include "download/poolcontrol.h"
+#include "model/appstate.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QHash>
+
+#include <atomic>
+
+class CHistoryComboBox;
+class CMyGridCtrl;
+class CSplashScreenEx;
+class QCheckBox;
+class QComboBox;
+
+// Posted by the start-up worker once the window may show itself.
+inline constexpr QEvent::Type WM_STARTUPDONE = QEvent::Type(1439);
+
+// The main window: owns the state of a run and the controls of template 102, and starts the
+// jobs. Jobs reach it only through its DlgJobWindow.
+class CSkylarkDlg : public QDialog {
+public:
+    CSkylarkDlg();
+    ~CSkylarkDlg() override;
+
+    AppState& state() { return state_; }
+    DlgJobWindow& jobWindow() { return window_; }
+    PoolControl& poolControl() { return pool_; }
+    QWidget* control(int id) const { return controls_.value(id); }
+    CMyGridCtrl* grid() const { return grid_; }
+    CHistoryComboBox* historyBox(int id) const;
+    bool thumbMode() const { return thumbMode_; }
+
+    // "获取相册" and "下载".
+    void OnGetList();
+    void OnDownload();
+    // Site recognition while the address is typed, and the site selector's effects.
+    void OnAddressEditChange();
+    void OnAddressSelChange();
+    void OnSiteSelChange();
+    // "设置" and "打开" of the save folder.
+    void OnSetFolder();
+    void OnOpenFolder();
+    // "预览图" and "全选".
+    void OnThumbMode();
+    void OnSelectAll();
+
+    // Empties the grid in the current layout and clears "全选"; the thumbnails are kept.
+    void ResetGrid();
+
+protected:
+    bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateControls();
+    void OnInitDialog();
+    void FillSiteSelector(const QStringList& names);
+    void StartupProc();
+    void RebuildGrid();
+    void OnStartupDone();
+    // Puts a folder into the save-path box and remembers it among the recent save paths.
+    void UseSaveFolder(const QString& folder);
+
+    AppState state_;
+    PoolControl pool_;
+    DlgJobWindow window_;
+    std::atomic<bool> thumbMode_{false};
+
+    QHash<int, QWidget*> controls_;
+    CMyGridCtrl* grid_ = nullptr;
+    CHistoryComboBox* address_ = nullptr;
+    CHistoryComboBox* savePath_ = nullptr;
+    QComboBox* site_ = nullptr;
+    QComboBox* subKind_ = nullptr;
+    QCheckBox* thumbBox_ = nullptr;
+    QCheckBox* selectAll_ = nullptr;
+    CSplashScreenEx* splashWnd_ = nullptr;
+};
