@@ -29,8 +29,7 @@ void AlbumCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                               const QModelIndex& index) const
 {
     const bool fixed = index.data(AlbumGridModel::FixedCellRole).toBool();
-    const bool selected = option.state.testFlag(QStyle::State_Selected) &&
-                          index.flags().testFlag(Qt::ItemIsSelectable);
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
     QColor background = Qt::white;
     if (fixed)
         background = option.palette.color(QPalette::Button);
@@ -53,6 +52,7 @@ void AlbumCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             DrawPlaceholder(painter, picture);
         else
             painter->drawPixmap(picture, thumbnail);
+        painter->setPen(Qt::black);
         content.setTop(picture.bottom() + 1 + kMargin / 2);
         const QString shown = option.fontMetrics.elidedText(text.toString(), Qt::ElideRight,
                                                             content.width());

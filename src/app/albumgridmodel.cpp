@@ -125,8 +125,8 @@ QVariant AlbumGridModel::headerData(int section, Qt::Orientation orientation, in
 
 Qt::ItemFlags AlbumGridModel::flags(const QModelIndex& index) const
 {
-    // The fixed first column and the empty cells after the last thumbnail are never selected.
-    if (cellAt(index) == nullptr || (!thumbMode_ && index.column() == 0))
+    // The empty cells after the last thumbnail are never selected.
+    if (cellAt(index) == nullptr)
         return Qt::ItemIsEnabled;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }

@@ -24,7 +24,6 @@ inline constexpr QEvent::Type WM_STARTUPDONE = QEvent::Type(1439);
 class CSkylarkDlg : public QDialog {
 public:
     CSkylarkDlg();
-    ~CSkylarkDlg() override;
 
     AppState& state() { return state_; }
     DlgJobWindow& jobWindow() { return window_; }

@@ -6,3 +6,4 @@
 int RunSettingsCommand(const QStringList& args);
 int RunFetchCommand(const QStringList& args);
 int RunListCommand(const QStringList& args);
+int RunDownloadCommand(const QStringList& args);

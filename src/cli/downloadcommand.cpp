@@ -9,9 +9,11 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <numeric>
 #include <set>
 #include <unistd.h>
 
@@ -38,8 +40,8 @@ struct OptionFlag {
 };
 
 const OptionFlag optionFlags[] = {
-    {"--list-only", OPT_THUNDERONLY, 0},       {"--orig-names", OPT_ORIGNAMEFILE, 0},
-    {"--fix-format", OPT_FIXFORMAT, 0},        {"--fix-order", OPT_FIXORDER, 0},
+    {"--list-only", OPT_THUNDERONLY, 0},          {"--orig-names", OPT_ORIGNAMEFILE, 0},
+    {"--fix-format", OPT_FIXFORMAT, 0},           {"--fix-order", OPT_FIXORDER, 0},
     {"--skip-downloaded", OPT_SKIPDOWNLOADED, 0}, {"--original", OPT_ORIGINALPIC, 0},
     {"--no-original", 0, OPT_ORIGINALPIC},
 };
@@ -65,8 +67,8 @@ struct TextOption {
 };
 
 const TextOption textOptions[] = {
-    {"--prefix", &ST_SAVEPARAM::filePrefix},         {"--suffix", &ST_SAVEPARAM::fileSuffix},
-    {"--replace", &ST_SAVEPARAM::replaceFrom},       {"--with", &ST_SAVEPARAM::replaceTo},
+    {"--prefix", &ST_SAVEPARAM::filePrefix},        {"--suffix", &ST_SAVEPARAM::fileSuffix},
+    {"--replace", &ST_SAVEPARAM::replaceFrom},      {"--with", &ST_SAVEPARAM::replaceTo},
     {"--album-prefix", &ST_SAVEPARAM::albumPrefix}, {"--album-suffix", &ST_SAVEPARAM::albumSuffix},
 };
 
@@ -81,7 +83,8 @@ struct DownloadArgs {
 
 class ArgsError {
   public:
-    explicit ArgsError(QString text) : text(std::move(text)) {}
+    explicit ArgsError(QString text)
+        : text(std::move(text)) {}
     QString text;
 };
 
@@ -116,23 +119,24 @@ bool ReadValueOption(const QString& arg, const QString& value, DownloadArgs& par
                                 .arg(arg)
                                 .arg(option.min)
                                 .arg(option.max));
-        parsed.overrides.push_back([field = option.field, number](ST_DOWNPARAM& down,
-                                                                  ST_SAVEPARAM&) {
-            down.*field = uint16_t(number);
-        });
+        parsed.overrides.push_back(
+            [field = option.field, number](ST_DOWNPARAM& down, ST_SAVEPARAM&) {
+                down.*field = uint16_t(number);
+            });
         return true;
     }
     for (const TextOption& option : textOptions) {
         if (arg != QLatin1String(option.name))
             continue;
         if (value.size() > TEXT_LIMIT)
-            throw ArgsError(QStringLiteral("%1 takes at most %2 characters").arg(arg).arg(TEXT_LIMIT));
+            throw ArgsError(
+                QStringLiteral("%1 takes at most %2 characters").arg(arg).arg(TEXT_LIMIT));
         sawReplace |= arg == QLatin1String("--replace");
         sawWith |= arg == QLatin1String("--with");
-        parsed.overrides.push_back([field = option.field, value](ST_DOWNPARAM&,
-                                                                 ST_SAVEPARAM& save) {
-            SetFieldText(save.*field, value);
-        });
+        parsed.overrides.push_back(
+            [field = option.field, value](ST_DOWNPARAM&, ST_SAVEPARAM& save) {
+                SetFieldText(save.*field, value);
+            });
         return true;
     }
     return false;
@@ -178,37 +182,39 @@ DownloadArgs ParseArgs(const QStringList& args) {
     return parsed;
 }
 
-// Grid numbers "1-3,7" as album indexes in grid order, each once. albumCount 0 checks only the
-// form of the list.
-std::vector<int> ParseAlbums(const QString& list, int albumCount) {
+// Grid numbers "1-3,7" as first and last number of each range; only the form is checked.
+std::vector<std::pair<int, int>> ParseAlbumRanges(const QString& list) {
     static const QRegularExpression item(QStringLiteral("^([0-9]{1,9})(?:-([0-9]{1,9}))?$"));
-    std::set<int> numbers;
+    std::vector<std::pair<int, int>> ranges;
     for (const QString& piece : list.split(u',')) {
         const QRegularExpressionMatch match = item.match(piece.trimmed());
-        if (!match.hasMatch())
-            throw ArgsError(QStringLiteral("--albums: \"%1\" is not a number or a range like 1-3")
-                                .arg(piece));
         const int first = match.captured(1).toInt();
         const int last = match.hasCaptured(2) ? match.captured(2).toInt() : first;
-        if (first < 1 || last < first)
-            throw ArgsError(QStringLiteral("--albums: \"%1\" is no range of grid numbers").arg(piece));
-        if (albumCount > 0 && last > albumCount)
-            throw ArgsError(QStringLiteral("--albums: the blog has %1 albums, \"%2\" goes beyond")
-                                .arg(albumCount)
-                                .arg(piece));
-        for (int number = first; number <= last && (albumCount == 0 || true); ++number) {
-            numbers.insert(number - 1);
-            if (albumCount == 0)
-                break;
-        }
+        if (!match.hasMatch() || first < 1 || last < first)
+            throw ArgsError(
+                QStringLiteral("--albums: \"%1\" is no grid number or range like 1-3").arg(piece));
+        ranges.emplace_back(first, last);
     }
-    return {numbers.begin(), numbers.end()};
+    return ranges;
+}
+
+// The album indexes of the ranges, in grid order and each once.
+std::vector<int> AlbumIndexes(const std::vector<std::pair<int, int>>& ranges, int albumCount) {
+    std::set<int> indexes;
+    for (const auto& [first, last] : ranges) {
+        if (last > albumCount)
+            throw ArgsError(QStringLiteral("--albums: the blog has %1 albums, %2 goes beyond")
+                                .arg(albumCount)
+                                .arg(last));
+        for (int number = first; number <= last; ++number)
+            indexes.insert(number - 1);
+    }
+    return {indexes.begin(), indexes.end()};
 }
 
 std::vector<int> AllAlbums(int albumCount) {
-    std::vector<int> albums(size_t(albumCount), 0);
-    for (int i = 0; i < albumCount; ++i)
-        albums[size_t(i)] = i;
+    std::vector<int> albums(static_cast<size_t>(albumCount));
+    std::iota(albums.begin(), albums.end(), 0);
     return albums;
 }
 
@@ -223,7 +229,7 @@ class DownloadWindow : public CliWindow {
 
     // Ends the progress line, when one is drawn.
     void endLine() {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(lineMutex_);
         if (drawn_)
             std::fputs("\n", stderr);
         drawn_ = false;
@@ -235,7 +241,7 @@ class DownloadWindow : public CliWindow {
             CliWindow::reportStatus(id, text);
             return;
         }
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(lineMutex_);
         (id == IDC_STATE1 ? albumText_ : pictureText_) = text;
         if (id == IDC_STATE1)
             pictureText_.clear();
@@ -243,37 +249,31 @@ class DownloadWindow : public CliWindow {
     }
 
   private:
-    static double Fraction(const QString& text, const QRegularExpression& pattern) {
-        const QRegularExpressionMatch match = pattern.match(text);
-        const double total = match.captured(2).toDouble();
-        return match.hasMatch() && total > 0 ? (match.captured(1).toDouble() - 1) / total : -1;
+    // How far the run is: the albums done plus the share of the current album's pictures.
+    double done() const {
+        static const QRegularExpression albumPattern(QStringLiteral("第(\\d+)/(\\d+)个图集"));
+        static const QRegularExpression picturePattern(QStringLiteral("已下载(\\d+)/(\\d+)"));
+        const QRegularExpressionMatch album = albumPattern.match(albumText_);
+        const double albums = album.captured(2).toDouble();
+        if (!album.hasMatch() || albums <= 0)
+            return 1;
+        double current = album.captured(1).toDouble() - 1;
+        const QRegularExpressionMatch picture = picturePattern.match(pictureText_);
+        if (picture.hasMatch() && picture.captured(2).toDouble() > 0)
+            current += picture.captured(1).toDouble() / picture.captured(2).toDouble();
+        return current / albums;
     }
 
     void draw() {
-        static const QRegularExpression albumPattern(QStringLiteral("第(\\d+)/(\\d+)个"));
-        static const QRegularExpression picturePattern(QStringLiteral("已下载(\\d+)/(\\d+)"));
-        static const QRegularExpression albumCount(QStringLiteral("/(\\d+)个"));
         constexpr int width = 30;
-        double done = 1;
-        const double album = Fraction(albumText_, albumPattern);
-        if (album >= 0) {
-            const double albums = albumCount.match(albumText_).captured(1).toDouble();
-            const double pictures = Fraction(pictureText_, picturePattern);
-            done = album + (pictures >= 0 ? pictures + 1.0 / 1e9 : 0) / albums;
-            const QRegularExpressionMatch picture = picturePattern.match(pictureText_);
-            if (picture.hasMatch())
-                done = album + picture.captured(1).toDouble() /
-                                   picture.captured(2).toDouble() / albums;
-        }
-        const int filled = std::clamp(int(done * width + 0.5), 0, width);
-        const QString bar = QString(filled, u'#') + QString(width - filled, u'-');
-        QTextStream(stderr) << "\r[" << bar << "] " << albumText_ << ' ' << pictureText_
-                            << "\x1b[K" << Qt::flush;
+        const int filled = std::clamp(int(done() * width + 0.5), 0, width);
+        QTextStream(stderr) << "\r[" << QString(filled, u'#') << QString(width - filled, u'-')
+                            << "] " << albumText_ << ' ' << pictureText_ << "\x1b[K" << Qt::flush;
         drawn_ = true;
     }
 
     const bool terminal_ = isatty(STDERR_FILENO) != 0;
-    std::mutex mutex_;
+    std::mutex lineMutex_;
     QString albumText_;
     QString pictureText_;
     bool drawn_ = false;
@@ -283,11 +283,16 @@ class DownloadWindow : public CliWindow {
 
 // Lists the blog as "获取相册" does, then downloads the chosen albums as "下载" does, into DIR.
 int RunDownloadCommand(const QStringList& args) {
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        QTextStream(stdout) << usage;
+        return 0;
+    }
     DownloadArgs parsed;
+    std::vector<std::pair<int, int>> ranges;
     try {
         parsed = ParseArgs(args);
         if (!parsed.albums.isEmpty())
-            ParseAlbums(parsed.albums, 0);
+            ranges = ParseAlbumRanges(parsed.albums);
     } catch (const ArgsError& error) {
         QTextStream(stderr) << "skylark-cli: " << error.text << "\n\n" << usage;
         return 2;
@@ -302,8 +307,7 @@ int RunDownloadCommand(const QStringList& args) {
     const int albumCount = state.albumList.count();
     std::vector<int> albums;
     try {
-        albums = parsed.albums.isEmpty() ? AllAlbums(albumCount)
-                                         : ParseAlbums(parsed.albums, albumCount);
+        albums = ranges.empty() ? AllAlbums(albumCount) : AlbumIndexes(ranges, albumCount);
     } catch (const ArgsError& error) {
         QTextStream(stderr) << "skylark-cli: " << error.text << '\n';
         return 2;

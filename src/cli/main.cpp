@@ -21,6 +21,10 @@ const Verb verbs[] = {
      RunFetchCommand},
     {"list", "list URL                 list the albums (posts) of a blog, one line each",
      RunListCommand},
+    {"download", "download URL --to DIR [--albums LIST] [OPTIONS]\n"
+                 "                           download the albums of a blog as \"下载\" does;\n"
+                 "                           skylark-cli download --help lists the options",
+     RunDownloadCommand},
 };
 
 int PrintUsage(FILE* to)

@@ -25,29 +25,16 @@ class Coordinator {
         , control_(control)
         , window_(window)
         , total_(pool_->jobs.count())
-        , slots_(std::min<int>(pool_->params.threadCount, total_)) {}
+        // The settings never hold 0 threads; a pool without workers would save nothing.
+        , slots_(std::min(std::max<int>(pool_->params.threadCount, 1), total_)) {}
 
     void run() {
         if (slots_.empty())
             return;
         control_.attach(pool_);
-        for (int slot = 0; slot < int(slots_.size()); ++slot)
-            startNext(slot);
-        // Above any count, so that the first pass always shows the progress.
-        uint32_t shown = uint32_t(total_) + 1;
-        for (;;) {
-            const std::vector<int> ended = pool_->waitForEnded(stop());
-            if (stop() || !refill(ended))
-                break;
-            const uint32_t done = pool_->completed();
-            if (done != shown || done >= uint32_t(total_)) {
-                window_.setControlText(IDC_STATE2,
-                                       QStringLiteral("已下载%1/%2......").arg(done).arg(total_));
-                shown = done;
-            }
-            if (done >= uint32_t(total_))
-                break;
-        }
+        // A stop that came while the pool was being set up starts no worker at all.
+        if (!stop())
+            dispatch();
         // Workers still running keep the pool alive themselves.
         for (std::thread& worker : slots_) {
             if (worker.joinable())
@@ -60,6 +47,27 @@ class Coordinator {
   private:
     const std::atomic<bool>& stop() const { return control_.stopFlag(); }
 
+    // Hands the jobs out and shows the progress until every job is done or a stop comes.
+    void dispatch() {
+        for (int slot = 0; slot < int(slots_.size()); ++slot)
+            startNext(slot);
+        // Above any count, so that the first pass always shows the progress.
+        uint32_t shown = uint32_t(total_) + 1;
+        for (;;) {
+            const std::vector<int> ended = pool_->waitForEnded(stop());
+            if (stop() || !refill(ended))
+                return;
+            const uint32_t done = pool_->completed();
+            if (done != shown || done >= uint32_t(total_)) {
+                window_.setControlText(IDC_STATE2,
+                                       QStringLiteral("已下载%1/%2......").arg(done).arg(total_));
+                shown = done;
+            }
+            if (done >= uint32_t(total_))
+                return;
+        }
+    }
+
     // Gives each freed slot the next job; false when a stop came during the pause.
     bool refill(const std::vector<int>& ended) {
         for (const int slot : ended) {
@@ -68,7 +76,7 @@ class Coordinator {
                 slots_[size_t(slot)].join();
             if (next_ >= total_)
                 continue;
-            if (pool_->params.threadCount == 1 && !pool_->pause(SINGLE_THREAD_PAUSE, stop()))
+            if (slots_.size() == 1 && !pool_->pause(SINGLE_THREAD_PAUSE, stop()))
                 return false;
             startNext(slot);
         }

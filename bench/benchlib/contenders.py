@@ -1,0 +1,69 @@
+"""The three downloaders fetching the same pictures, and the check of what each saved."""
+
+import os
+from urllib.parse import urlsplit
+
+CURL = "curl"
+WGET = "wget"
+SKYLARK = "skylark-cli download"
+
+
+def picture_path(url):
+    """A picture's path below the server, "/img/BLOG/PERMALINK/N.EXT"."""
+    return urlsplit(url).path
+
+
+def command(contender, cli, server, blog, threads, out_dir, scratch_dir):
+    """The command line of one run, to be started in scratch_dir."""
+    if contender == SKYLARK:
+        # The whole job, as a user runs it: archive, post pages, then the pictures.
+        return [cli, "download", server.blog_url(blog), "--to", out_dir,
+                "--threads", str(threads), "--original"]
+    if contender == CURL:
+        # One output per address, so that pictures of different posts never share a name.
+        config = os.path.join(scratch_dir, "curl.cfg")
+        with open(config, "w") as file:
+            for url in server.pictures:
+                file.write(f'url = "{url}"\noutput = "{out_dir}{picture_path(url)}"\n')
+        return [CURL, "--silent", "--show-error", "--fail", "--create-dirs", "--parallel",
+                "--parallel-max", str(threads), "--referer", server.base, "--config", config]
+    if contender == WGET:
+        addresses = os.path.join(scratch_dir, "wget.lst")
+        with open(addresses, "w") as file:
+            file.write("".join(url + "\n" for url in server.pictures))
+        return [WGET, "--quiet", "--force-directories", "--no-host-directories",
+                "--directory-prefix", out_dir, "--referer", server.base, "--input-file", addresses]
+    raise ValueError(contender)
+
+
+def saved_files(out_dir):
+    """Every file below out_dir -> its size, by path relative to out_dir."""
+    files = {}
+    for folder, _, names in os.walk(out_dir):
+        for name in names:
+            path = os.path.join(folder, name)
+            files[os.path.relpath(path, out_dir)] = os.path.getsize(path)
+    return files
+
+
+def check_saved(contender, out_dir, pictures, served):
+    """None when every picture was saved with its served size, else what is wrong."""
+    missing = [url for url in pictures if picture_path(url) not in served]
+    if missing:
+        return f"{len(missing)} pictures were never served whole, e.g. {missing[0]}"
+    files = saved_files(out_dir)
+    if contender == SKYLARK:
+        # Named by the user's rules in album folders: compare the sizes as a whole. The
+        # record files ("pic.zel") are the program's own.
+        pictures_saved = sorted(size for path, size in files.items()
+                                if os.path.basename(path) != "pic.zel")
+        wanted = sorted(served[picture_path(url)] for url in pictures)
+        if pictures_saved != wanted:
+            return (f"{len(pictures_saved)} files saved for {len(wanted)} pictures, "
+                    f"{len(set(pictures_saved) ^ set(wanted))} sizes differ")
+        return None
+    wrong = [url for url in pictures
+             if files.get(picture_path(url).lstrip("/")) != served[picture_path(url)]]
+    if wrong:
+        return f"{len(wrong)} pictures missing or of the wrong size, e.g. {wrong[0]}"
+    return None

@@ -1,0 +1,120 @@
+// Taking a 2 MB post page apart as the LOFTER adapter does, cleaning it as a name, and
+// decoding it from its gzip reply; and reading an archive reply of 2 MB.
+
+#include "archivecall.h"
+#include "generate.h"
+#include "gzip.h"
+#include "pages.h"
+
+#include "model/filename.h"
+#include "model/textutils.h"
+#include "net/bodydecoding.h"
+#include "net/urlresponse.h"
+#include "sites/archivecall.h"
+
+#include <benchmark/benchmark.h>
+
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr std::size_t pageBytes = 2 * 1024 * 1024;
+const std::string base = "http://127.0.0.1:8080/";
+
+fakelofter::Blog GeneratedBlog(int posts, int pictures) {
+    fakelofter::Blog blog;
+    blog.name = "gen";
+    blog.title = "生成的博客";
+    blog.id = "900001";
+    fakelofter::GenerateOptions options;
+    options.posts = posts;
+    options.pictures = pictures;
+    fakelofter::GeneratePosts(blog, options);
+    return blog;
+}
+
+// A post page of 30 pictures inside 2 MB of the text, markup and runs of blanks that real
+// pages carry around the content area.
+const std::string& PostPageUtf8() {
+    static const std::string page = [] {
+        const std::string post = fakelofter::PostPage(base, GeneratedBlog(3, 30), 1);
+        const std::string line = "    <p class=\"text\">春日的风吹过湖面，  樱花落在 &quot;旧书&quot; "
+                                 "上 &amp; 猫在窗台打盹。&nbsp;&hellip;</p>\n";
+        std::string filler;
+        while (filler.size() + line.size() < (pageBytes - post.size()) / 2)
+            filler += line;
+        return filler + post + filler;
+    }();
+    return page;
+}
+
+const QString& PostPage() {
+    static const QString page = QString::fromStdString(PostPageUtf8());
+    return page;
+}
+
+// The steps of GetLofterPictures between the page text and the picture addresses.
+int PictureAddresses(QString text) {
+    SkipPast(QStringLiteral("div class=\"content"), true, text);
+    SkipPast(QStringLiteral("/view\""), true, text);
+    CutAt(QStringLiteral("class=\"nctitle"), text);
+    QStringList pieces;
+    SplitText(text, QStringLiteral("<img src=\""), pieces);
+    int addresses = 0;
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        const qsizetype quote = pieces[i].indexOf(u'"');
+        addresses += quote > 0 && !pieces[i].left(quote).isEmpty();
+    }
+    return addresses;
+}
+
+void BM_SplitPostPage(benchmark::State& state) {
+    const QString& page = PostPage();
+    int addresses = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(addresses = PictureAddresses(page));
+    state.counters["pictures"] = addresses;
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(PostPageUtf8().size()));
+}
+BENCHMARK(BM_SplitPostPage)->Unit(benchmark::kMillisecond);
+
+void BM_CleanFileNamePostPage(benchmark::State& state) {
+    for (auto _ : state) {
+        QString text = PostPage();
+        CleanFileName(text, CLEAN_FALLBACK_TIME, true);
+        benchmark::DoNotOptimize(text.size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(PostPageUtf8().size()));
+}
+BENCHMARK(BM_CleanFileNamePostPage)->Unit(benchmark::kMillisecond);
+
+void BM_GetTextGzipPostPage(benchmark::State& state) {
+    CUrlResponse response;
+    response.body = QByteArray::fromStdString(fakelofter::Gzip(PostPageUtf8()));
+    response.compressed = true;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(response.GetText(TEXT_INFLATE).size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(PostPageUtf8().size()));
+}
+BENCHMARK(BM_GetTextGzipPostPage)->Unit(benchmark::kMillisecond);
+
+// The archive reader's SplitText and consuming ExtractBetween over a reply of 2 MB (some 5,000
+// posts in one text).
+void BM_ReadArchiveReply(benchmark::State& state) {
+    const fakelofter::Blog blog = GeneratedBlog(5000, 0);
+    fakelofter::ArchiveQuery query;
+    query.blogId = blog.id;
+    query.before = std::numeric_limits<std::int64_t>::max();
+    query.count = 5000;
+    const std::string reply = fakelofter::ArchiveReply(&blog, query);
+    const QString text = QString::fromStdString(reply);
+    qsizetype posts = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(posts = ReadArchivePage(text).posts.size());
+    state.counters["posts"] = double(posts);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(reply.size()));
+}
+BENCHMARK(BM_ReadArchiveReply)->Unit(benchmark::kMillisecond);
+
+} // namespace

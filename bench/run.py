@@ -1,0 +1,353 @@
+#!/usr/bin/env python3
+"""Skylark's benchmarks, side by side with curl and wget. Started by bench/run.sh, which first
+builds what they need; bench/README.md explains the numbers."""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from dataclasses import dataclass, field
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from benchlib import contenders  # noqa: E402
+from benchlib import report  # noqa: E402
+from benchlib.fakelofter import FakeLofter  # noqa: E402
+from benchlib.measure import run_measured  # noqa: E402
+
+KB = 1024
+MB = 1024 * KB
+# Every scenario mimics a picture host: a pause before each reply, a bandwidth per connection.
+DELAY_MS = 50
+RATE_KBPS = 4 * 1024
+PAUSE_ONE_THREAD_S = 2  # between two pictures of an album when the pool has one thread
+LISTING_POSTS = (1000, 2500, 5000)
+
+
+@dataclass
+class Scenario:
+    key: str
+    title: str
+    posts: int
+    pictures: int  # per post
+    threads: int
+    contenders: tuple
+    min_size: int = 100 * KB
+    max_size: int = 3 * MB
+
+
+ALL = (contenders.SKYLARK, contenders.CURL, contenders.WGET)
+SCENARIOS = (
+    Scenario("big", "big albums", 10, 30, 15, ALL),
+    Scenario("typical", "typical blog", 100, 4, 15, ALL),
+    Scenario("one", "one thread", 10, 3, 1, ALL),
+    Scenario("memory", "memory: 5 MB pictures", 2, 15, 15, (contenders.SKYLARK, contenders.CURL),
+             min_size=5 * MB, max_size=5 * MB),
+)
+SECTIONS = ("micro",) + tuple(s.key for s in SCENARIOS) + ("listing",)
+
+
+@dataclass
+class Tools:
+    cli: str
+    fake_lofter: str
+    preload: str
+    microbench: str
+
+    @staticmethod
+    def of(build):
+        tools = Tools(cli=f"{build}/src/cli/skylark-cli",
+                      fake_lofter=f"{build}/tools/fake-lofter/fake-lofter",
+                      preload=f"{build}/bench/liblisten_backlog.so",
+                      microbench=f"{build}/bench/skylark_microbench")
+        for path in vars(tools).values():
+            if not os.access(path, os.X_OK if not path.endswith(".so") else os.R_OK):
+                sys.exit(f"run.py: {path} is missing; build with bench/run.sh")
+        return tools
+
+
+@dataclass
+class Run:
+    wall_s: float
+    cpu_s: float
+    peak_rss_mb: float
+    server_cpu_s: float
+    error: str  # None when every picture was saved with its served size
+
+
+@dataclass
+class Outcome:
+    scenario: Scenario
+    runs: dict = field(default_factory=dict)  # contender -> [Run]
+    implied_s: float = 0  # one thread: transfers at the host's pace plus the pool's pauses
+
+    def ok(self, contender):
+        return bool(self.runs[contender]) and all(r.error is None for r in self.runs[contender])
+
+    def wall(self, contender):
+        return report.median([r.wall_s for r in self.runs[contender]])
+
+    def rss(self, contender):
+        return report.median([r.peak_rss_mb for r in self.runs[contender]])
+
+
+def progress(text):
+    print(text, file=sys.stderr, flush=True)
+
+
+def site(posts, pictures, min_size, max_size, gzip=True):
+    return {"gzip": gzip, "delayMs": DELAY_MS, "rateKBps": RATE_KBPS, "blogs": [{
+        "name": "gen", "title": "生成的博客", "id": 900001, "requireReferer": True,
+        "generate": {"posts": posts, "pictures": pictures, "seed": 1,
+                     "minSize": min_size, "maxSize": max_size}}]}
+
+
+def threads_of(contender, scenario):
+    return 1 if contender == contenders.WGET else scenario.threads
+
+
+def time_limit_s(scenario):
+    """Generous: every picture one after another at the host's pace, five times over."""
+    count = scenario.posts * scenario.pictures
+    sequential = count * (scenario.max_size / (RATE_KBPS * KB) + DELAY_MS / 1000 + 2)
+    return 5 * sequential + 60
+
+
+def download_once(tools, server, scenario, contender, scratch):
+    out_dir = tempfile.mkdtemp(prefix="out-", dir=scratch)
+    work_dir = tempfile.mkdtemp(prefix="work-", dir=scratch)  # a first run: no soft.dat
+    command = contenders.command(contender, tools.cli, server, "gen",
+                                 threads_of(contender, scenario), out_dir, work_dir)
+    server_cpu = server.cpu_s()
+    measured = run_measured(command, work_dir, os.path.join(work_dir, "output.txt"),
+                            time_limit_s(scenario))
+    time.sleep(0.3)  # the server logs a reply once it was sent
+    server_cpu = server.cpu_s() - server_cpu
+    error = (f"exit code {measured.exit_code}, see {work_dir}" if measured.exit_code
+             else contenders.check_saved(contender, out_dir, server.pictures,
+                                         server.served_sizes()))
+    shutil.rmtree(out_dir)
+    if error is None:
+        shutil.rmtree(work_dir)
+    return Run(measured.wall_s, measured.cpu_s, measured.peak_rss_mb, server_cpu, error)
+
+
+def run_downloads(tools, scenario, runs, scratch):
+    outcome = Outcome(scenario, {name: [] for name in scenario.contenders})
+    description = site(scenario.posts, scenario.pictures, scenario.min_size, scenario.max_size)
+    with FakeLofter(tools.fake_lofter, tools.preload, description, scratch) as server:
+        names = list(scenario.contenders)
+        for round_ in range(runs):
+            # A different order each round, so that no contender always comes first.
+            for name in names[round_ % len(names):] + names[:round_ % len(names)]:
+                run = download_once(tools, server, scenario, name, scratch)
+                outcome.runs[name].append(run)
+                progress(f"  {scenario.title}, {name}, run {round_ + 1}: {run.wall_s:.2f} s, "
+                         f"{run.peak_rss_mb:.0f} MB" + (f", FAILED: {run.error}" if run.error
+                                                        else ""))
+        sizes = server.served_sizes()
+        transfers = sum(DELAY_MS / 1000 + sizes.get(contenders.picture_path(url), 0)
+                        / (RATE_KBPS * KB) for url in server.pictures)
+        pauses = (scenario.pictures - 1) * scenario.posts * PAUSE_ONE_THREAD_S
+        outcome.implied_s = transfers + (pauses if scenario.threads == 1 else 0)
+    return outcome
+
+
+def download_table(outcomes):
+    rows = []
+    for outcome in outcomes:
+        curl = outcome.wall(contenders.CURL)
+        curl_rss = outcome.rss(contenders.CURL)
+        for name, runs in outcome.runs.items():
+            rows.append([
+                outcome.scenario.title, name, threads_of(name, outcome.scenario),
+                f"{sum(r.error is None for r in runs)}/{len(runs)}",
+                f"{outcome.wall(name):.2f}", f"{report.median([r.cpu_s for r in runs]):.2f}",
+                f"{outcome.rss(name):.1f}", f"{outcome.wall(name) / curl:.2f}",
+                f"{outcome.rss(name) / curl_rss:.2f}",
+                f"{report.median([r.server_cpu_s for r in runs]):.2f}"])
+    return report.table(["scenario", "contender", "threads", "runs saved all", "wall s",
+                         "CPU s", "peak RSS MB", "wall ÷ curl", "RSS ÷ curl", "server CPU s"],
+                        rows)
+
+
+def download_goals(outcomes):
+    by_key = {o.scenario.key: o for o in outcomes}
+    goals = []
+    sky, curl, wget = contenders.SKYLARK, contenders.CURL, contenders.WGET
+    if "big" in by_key:
+        o = by_key["big"]
+        ratio = o.wall(sky) / o.wall(curl)
+        goals.append(["big albums: skylark ≤ 1.3 × curl", f"{ratio:.2f} × curl",
+                      report.met(o.ok(sky) and ratio <= 1.3)])
+    if "typical" in by_key:
+        o = by_key["typical"]
+        speedup = o.wall(wget) / o.wall(sky)
+        measured = f"{speedup:.2f} × faster than wget; {o.wall(sky) / o.wall(curl):.2f} × curl"
+        goals.append(["typical blog: skylark ≥ 3 × faster than wget", measured,
+                      report.met(o.ok(sky) and speedup >= 3)])
+    if "one" in by_key:
+        o = by_key["one"]
+        ratio = o.wall(sky) / o.implied_s
+        goals.append(["one thread: skylark ≤ 1.1 × transfers + 2 s pauses",
+                      f"{o.wall(sky):.1f} s for {o.implied_s:.1f} s implied: {ratio:.2f} ×",
+                      report.met(o.ok(sky) and ratio <= 1.1)])
+    if "memory" in by_key:
+        o = by_key["memory"]
+        limit = o.scenario.threads * o.scenario.max_size / MB + 60
+        peak = max(r.peak_rss_mb for r in o.runs[sky])
+        goals.append([f"peak memory, 15 threads of 5 MB pictures < {limit:.0f} MB",
+                      f"{peak:.1f} MB (largest of the runs)",
+                      report.met(o.ok(sky) and peak < limit)])
+    return goals
+
+
+@dataclass
+class Listing:
+    posts: int
+    calls: int
+    wall_s: float
+    cpu_s: float
+    server_s: float
+    ok: bool
+
+
+def list_once(tools, server, posts, scratch):
+    work_dir = tempfile.mkdtemp(prefix="list-", dir=scratch)
+    logged = len(server.requests())
+    output = os.path.join(work_dir, "output.txt")
+    measured = run_measured([tools.cli, "list", server.blog_url("gen")], work_dir, output, 600)
+    time.sleep(0.3)  # the server logs a reply once it was sent
+    requests = server.requests()[logged:]
+    with open(output, encoding="utf-8", errors="replace") as file:
+        albums = sum(1 for line in file if re.match(r"\d{4,}\t", line))
+    shutil.rmtree(work_dir)
+    return Listing(posts, sum(r.method == "POST" for r in requests), measured.wall_s,
+                   measured.cpu_s, sum(r.ms for r in requests) / 1000,
+                   measured.exit_code == 0 and albums == posts)
+
+
+def run_listings(tools, runs, scratch):
+    medians = []
+    for posts in LISTING_POSTS:
+        description = site(posts, 0, KB, KB)
+        with FakeLofter(tools.fake_lofter, tools.preload, description, scratch) as server:
+            listed = [list_once(tools, server, posts, scratch) for _ in range(runs)]
+        medians.append(Listing(posts, listed[0].calls,
+                               report.median([x.wall_s for x in listed]),
+                               report.median([x.cpu_s for x in listed]),
+                               report.median([x.server_s for x in listed]),
+                               all(x.ok for x in listed)))
+        m = medians[-1]
+        progress(f"  listing {posts} posts: {m.wall_s:.2f} s wall, {m.cpu_s:.3f} s CPU")
+    return medians
+
+
+def listing_report(listings):
+    rows = [[x.posts, x.calls, "yes" if x.ok else "NO", f"{x.wall_s:.2f}", f"{x.cpu_s:.3f}",
+             f"{100 * x.cpu_s / x.wall_s:.1f} %", f"{x.server_s:.2f}",
+             f"{100 * x.server_s / x.wall_s:.0f} %", f"{1000 * x.cpu_s / x.posts:.3f}"]
+            for x in listings]
+    text = report.table(["posts", "archive calls", "all listed", "wall s", "CPU s", "CPU ÷ wall",
+                         "server s", "server ÷ wall", "CPU ms per post"], rows)
+    largest = listings[-1]
+    goals = [[f"listing {largest.posts} posts: CPU < 10 % of wall",
+              f"{100 * largest.cpu_s / largest.wall_s:.1f} %",
+              report.met(largest.ok and largest.cpu_s < 0.1 * largest.wall_s)]]
+    # Quadratic work would make each further post dearer: compare the CPU time a post adds in
+    # the upper half of the range with what it adds in the lower half (start-up cancels out).
+    low, mid, high = listings
+    lower = (mid.cpu_s - low.cpu_s) / (mid.posts - low.posts)
+    upper = (high.cpu_s - mid.cpu_s) / (high.posts - mid.posts)
+    goals.append(["listing: no step quadratic in the posts (CPU per added post, upper ÷ lower "
+                  "half < 1.5)", f"{1000 * upper:.3f} ms ÷ {1000 * lower:.3f} ms",
+                  report.met(upper < 1.5 * max(lower, 1e-6))])
+    return text, goals
+
+
+def run_micro(tools, scratch):
+    out = os.path.join(scratch, "micro.json")
+    subprocess.run([tools.microbench, f"--benchmark_out={out}", "--benchmark_out_format=json"],
+                   check=True, stdout=sys.stderr)
+    with open(out) as file:
+        benchmarks = json.load(file)["benchmarks"]
+    rows, addalbum_ms = [], None
+    for b in benchmarks:
+        if b.get("run_type") != "iteration" or b.get("error_occurred"):
+            continue
+        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3}[b["time_unit"]]
+        extra = ", ".join(f"{k} {b[k]:.3g}" for k in ("wall_ms_per_call", "cpu_ms_per_call",
+                                                      "pictures", "posts") if k in b)
+        rows.append([b["name"], f"{b['real_time'] * scale:.3f}", f"{b['cpu_time'] * scale:.3f}",
+                     extra])
+        if b["name"] == "BM_AddAlbumSameTitle/20000":
+            addalbum_ms = b["real_time"] * scale
+    errors = [b["name"] for b in benchmarks if b.get("error_occurred")]
+    text = report.table(["benchmark", "time ms", "CPU ms", "per call / found"], rows)
+    if errors:
+        text += "\n\nFailed: " + ", ".join(errors)
+    goals = []
+    if addalbum_ms is not None:
+        goals.append(["AddAlbum of 20,000 same-titled albums < 100 ms", f"{addalbum_ms:.1f} ms",
+                      report.met(addalbum_ms < 100)])
+    return text, goals
+
+
+def run_sections(tools, sections, runs, scratch):
+    """The Markdown report of the sections, and the rows of their goals."""
+    parts, goals = [f"## Machine\n\n{report.machine()}"], []
+    if "micro" in sections:
+        progress("micro-benchmarks")
+        text, found = run_micro(tools, scratch)
+        parts.append("## Micro-benchmarks (Google Benchmark)\n\n" + text)
+        goals += found
+    outcomes = []
+    for scenario in SCENARIOS:
+        if scenario.key in sections:
+            progress(f"downloads: {scenario.title}")
+            outcomes.append(run_downloads(tools, scenario, runs, scratch))
+    if outcomes:
+        parts.append(f"## Downloads (medians of {runs} runs; server delay {DELAY_MS} ms, "
+                     f"{RATE_KBPS // 1024} MB/s per connection)\n\n" + download_table(outcomes))
+        goals += download_goals(outcomes)
+    if "listing" in sections:
+        progress("listing")
+        text, found = listing_report(run_listings(tools, runs, scratch))
+        parts.append(f"## Listing through skylark-cli list (medians of {runs} runs; server "
+                     f"delay {DELAY_MS} ms)\n\n" + text)
+        goals += found
+    return parts, goals
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--build", required=True, help="the Release build with SKYLARK_BENCH")
+    parser.add_argument("--runs", type=int, default=3, help="runs of each contender (3)")
+    parser.add_argument("--only", default=",".join(SECTIONS),
+                        help="comma-separated sections: " + ", ".join(SECTIONS))
+    parser.add_argument("--report", help="also write the report here (Markdown)")
+    args = parser.parse_args()
+    tools = Tools.of(os.path.abspath(args.build))
+    sections = args.only.split(",")
+    for unknown in set(sections) - set(SECTIONS):
+        sys.exit(f"run.py: no section {unknown}; sections: {', '.join(SECTIONS)}")
+    # Kept afterwards: what a failed run printed stays there.
+    scratch = os.path.join(os.path.abspath(args.build), "bench-scratch")
+    shutil.rmtree(scratch, ignore_errors=True)
+    os.makedirs(scratch)
+
+    parts, goals = run_sections(tools, sections, args.runs, scratch)
+    parts.append("## Goals\n\n" + report.table(["goal", "measured", ""], goals))
+    text = "\n\n".join(parts) + "\n"
+    print(text)
+    if args.report:
+        with open(args.report, "w", encoding="utf-8") as file:
+            file.write(text)
+
+
+if __name__ == "__main__":
+    main()

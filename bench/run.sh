@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs every benchmark of Skylark beside curl and wget and prints the table of results.
+#   bench/run.sh [--runs N] [--only micro,big,typical,one,memory,listing]
+# Installs what is missing (scripts/setup.sh), builds Release in build-bench, then runs
+# bench/run.py, which also writes the table to build-bench/bench-report.md.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build-bench"
+
+"$root/scripts/setup.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKYLARK_BENCH=ON \
+    -DBUILD_TESTING=OFF >/dev/null
+# The lock keeps builds that share this machine one at a time.
+flock /tmp/skylark-build.lock cmake --build "$build" -j "$(nproc)" \
+    --target skylark-cli fake-lofter skylark_microbench listen_backlog
+
+exec python3 "$root/bench/run.py" --build "$build" --report "$build/bench-report.md" "$@"

@@ -1,0 +1,7 @@
+#include "skylarkapp.h"
+
+int main(int argc, char* argv[])
+{
+    CSkylarkApp app(argc, argv);
+    app.InitInstance();
+}

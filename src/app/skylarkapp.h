@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QApplication>
+
+// The application: shows the main window and runs until the user closes it.
+class CSkylarkApp : public QApplication {
+public:
+    CSkylarkApp(int& argc, char** argv);
+
+    // Runs the main window; ends the process when it closes.
+    [[noreturn]] void InitInstance();
+};

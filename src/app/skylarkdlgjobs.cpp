@@ -1,0 +1,54 @@
+// The commands that start the list and download jobs, and the address and site handlers.
+#include "skylarkdlg.h"
+
+#include "download/downjob.h"
+#include "settings/ui/historycombobox.h"
+#include "sites/listjob.h"
+#include "sites/siterecognition.h"
+
+#include <QComboBox>
+
+void CSkylarkDlg::OnGetList()
+{
+    // A grid rebuild still reads the album list that a new listing would clear.
+    if (state_.modeSwitchState != MODESWITCH_IDLE)
+        return;
+    ::OnGetList(state_, window_);
+}
+
+void CSkylarkDlg::OnDownload() { ::OnDownload(state_, pool_, window_); }
+
+void CSkylarkDlg::OnAddressEditChange()
+{
+    const SiteGuess guess = RecognizeSite(address_->currentText(), site_->currentIndex());
+    if (guess.siteIndex < 0)
+        return;
+    site_->setCurrentIndex(guess.siteIndex);
+    OnSiteSelChange();
+    if (guess.subKindIndex >= 0)
+        subKind_->setCurrentIndex(guess.subKindIndex);
+}
+
+void CSkylarkDlg::OnAddressSelChange()
+{
+    // The chosen entry already stands in the edit field.
+    OnAddressEditChange();
+}
+
+void CSkylarkDlg::OnSiteSelChange()
+{
+    state_.siteIndex = SITE_LOFTER;
+    QRect address = address_->geometry();
+    if (site_->currentIndex() != 0) {
+        subKind_->hide();
+        address.setLeft(subKind_->x());
+    } else {
+        subKind_->clear();
+        subKind_->addItems({QStringLiteral("QQ空间相册"), QStringLiteral("QQ群相册"),
+                            QStringLiteral("腾讯微博相册")});
+        subKind_->show();
+        address.setLeft(subKind_->x() + subKind_->width() + 3);
+        subKind_->setCurrentIndex(0);
+    }
+    address_->setGeometry(address);
+}

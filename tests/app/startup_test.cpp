@@ -1,0 +1,136 @@
+#include "appwindowtest.h"
+
+#include "model/controlids.h"
+#include "settings/recentlists.h"
+#include "settings/settingsfile.h"
+#include "settings/ui/historycombobox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+using StartupTest = AppWindowTest;
+
+TEST_F(StartupTest, AFirstRunFromATemporaryFolderSavesIntoTheDocuments)
+{
+    StartApp();
+
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("云雀LOFTER收藏家"));
+    EXPECT_EQ(QFileInfo(workFolder + "soft.dat").size(), SOFTDATA_SIZE);
+    const QString documents = home.path() + QStringLiteral("/Documents/澜图坊/");
+    EXPECT_EQ(Text(IDC_SAVEPATH), documents);
+    EXPECT_TRUE(QFileInfo(documents).isDir());
+    EXPECT_TRUE(Text(IDC_ADDRESS).isEmpty());
+
+    const auto* site = control<QComboBox>(IDC_SITE);
+    EXPECT_EQ(site->count(), 20);
+    EXPECT_EQ(site->currentIndex(), SITE_LOFTER);
+    EXPECT_EQ(site->currentText(), QStringLiteral("LOFTER"));
+    EXPECT_EQ(dlg->state().siteIndex, SITE_LOFTER);
+    EXPECT_TRUE(dlg->control(IDC_SUBKIND)->isHidden());
+    EXPECT_FALSE(dlg->control(IDC_DOWNLOAD)->isEnabled());
+    EXPECT_TRUE(dlg->control(IDC_GETLIST)->isEnabled());
+    EXPECT_TRUE(dlg->control(IDC_HOMELINK)->isEnabled());
+    EXPECT_TRUE(dlg->control(IDC_STARTNOTICE)->isVisible());
+    EXPECT_FALSE(control<QLabel>(IDC_STARTNOTICE)->text().isEmpty());
+    EXPECT_EQ(Text(IDC_ALBUMGROUP), QStringLiteral("相册列表"));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(StartupTest, RecentListsOfSoftDatFillTheBoxesAndTheNewestPathIsUsed)
+{
+    ST_SOFTDATA data{};
+    AddRecent(data, QStringLiteral("/pictures/old/"), RECENT_PATHS);
+    AddRecent(data, QStringLiteral("/pictures/new/"), RECENT_PATHS);
+    AddRecent(data, QStringLiteral("http://a.lofter.com/"), RECENT_URLS);
+    ASSERT_TRUE(SaveSettings(data, workFolder));
+
+    StartApp();
+
+    // The recent path wins over the documents folder of a start from a temporary folder.
+    EXPECT_EQ(Text(IDC_SAVEPATH), QStringLiteral("/pictures/new/"));
+    EXPECT_EQ(dlg->historyBox(IDC_SAVEPATH)->history(),
+              QStringList({"/pictures/new/", "/pictures/old/"}));
+    EXPECT_EQ(dlg->historyBox(IDC_ADDRESS)->history(), QStringList({"http://a.lofter.com/"}));
+}
+
+TEST_F(StartupTest, AStartOutsideATemporaryFolderSavesIntoTheWorkFolder)
+{
+    QTemporaryDir outside(QCoreApplication::applicationDirPath() + "/work-XXXXXX");
+    ASSERT_TRUE(outside.isValid());
+    QDir::setCurrent(outside.path());
+
+    StartApp();
+
+    EXPECT_EQ(Text(IDC_SAVEPATH), outside.path() + u'/');
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "/Documents"));
+}
+
+struct ClipboardCase {
+    QString clipboard;
+    QString address;
+};
+
+class ClipboardTest : public AppWindowTest, public ::testing::WithParamInterface<ClipboardCase> {};
+
+TEST_P(ClipboardTest, AShortClipboardTextBecomesTheAddress)
+{
+    QGuiApplication::clipboard()->setText(GetParam().clipboard);
+    StartApp();
+    EXPECT_EQ(Text(IDC_ADDRESS), GetParam().address);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ClipboardTest,
+    ::testing::Values(ClipboardCase{"  http://a.lofter.com/ \n", "http://a.lofter.com/"},
+                      ClipboardCase{QString(199, u'x'), QString(199, u'x')},
+                      ClipboardCase{QString(250, u'x'), QString()},
+                      ClipboardCase{"   ", QString()}));
+
+struct DropCase {
+    QString dropped;
+    QString savePath;
+};
+
+class DropTest : public AppWindowTest, public ::testing::WithParamInterface<DropCase> {
+protected:
+    void Drop(const QString& path)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(dlg.get(), &drop);
+    }
+};
+
+TEST_P(DropTest, ADroppedItemSetsItsFolderOnceAmongTheRecentPaths)
+{
+    StartApp();
+    Drop(GetParam().dropped);
+    Drop(GetParam().dropped);
+
+    EXPECT_EQ(Text(IDC_SAVEPATH), GetParam().savePath);
+    EXPECT_EQ(RecentEntries(dlg->state().softData, RECENT_PATHS),
+              QStringList({GetParam().savePath}));
+    EXPECT_EQ(dlg->historyBox(IDC_SAVEPATH)->history(), QStringList({GetParam().savePath}));
+    ST_SOFTDATA saved{};
+    LoadSettings(saved, workFolder);
+    EXPECT_EQ(RecentEntries(saved, RECENT_PATHS), QStringList({GetParam().savePath}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, DropTest,
+    ::testing::Values(DropCase{"/data/pictures/cat.jpg", "/data/pictures/"},
+                      DropCase{"/data/pictures", "/data/pictures/"},
+                      DropCase{"/data/v1.2", "/data/"}));
+
+} // namespace

@@ -1,0 +1,531 @@
+#include "download/downjob.h"
+
+#include "download/downloadmessages.h"
+#include "download/poolcontrol.h"
+#include "download/recordfiles.h"
+#include "fakelofter.h"
+#include "model/appstate.h"
+#include "model/controlids.h"
+#include "sites/listjob.h"
+#include "support/qstringprinter.h"
+#include "support/recordingwindow.h"
+#include "waitfor.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <thread>
+
+using fakelofter::Blog;
+using fakelofter::FakeLofter;
+using fakelofter::Hit;
+using fakelofter::Picture;
+using fakelofter::PictureFormat;
+using fakelofter::Post;
+using fakelofter::Site;
+
+namespace {
+
+Picture Pic(std::uint64_t size, std::string ext = "jpg") {
+    Picture picture;
+    picture.size = size;
+    picture.ext = std::move(ext);
+    return picture;
+}
+
+// Post `number` is the number-th newest: the listing shows it at index number - 1.
+Post MakePost(std::string title, int number, std::vector<Picture> pictures) {
+    Post post;
+    post.title = std::move(title);
+    post.permalink = "1a2b_" + std::to_string(number);
+    post.time = 1700000000000LL - number * 3600000LL;
+    post.pictures = std::move(pictures);
+    return post;
+}
+
+std::vector<Post> ThreePosts() {
+    return {MakePost("海边", 1, {Pic(3000)}),
+            MakePost("旅行", 2, {Pic(3100), Pic(3200, "png"), Pic(3300)}),
+            MakePost("晚霞", 3, {Pic(3400)})};
+}
+
+class DownloadRunTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        state.workFolder = dir.path() + u'/';
+        state.ready = true;
+        state.softData.downParams[SITE_LOFTER] = ST_DOWNPARAM{0, 0, 5, 30};
+        save().options = OPT_ORIGINALPIC;
+        save().nameBase = 1;
+        savePath = dir.path() + "/save";
+        baseline = ThreadCount();
+    }
+
+    // Workers of a stopped pool end by themselves; none may outlive the test.
+    void TearDown() override {
+        EXPECT_TRUE(WaitFor([this] { return ThreadCount() <= baseline; }));
+    }
+
+    ST_SAVEPARAM& save() { return state.softData.saveParams[SITE_LOFTER]; }
+
+    // Serves the blog, with picture hosts that want a referring page of the service, and
+    // lists it as "获取相册" does.
+    void ServeAndList(std::vector<Post> posts, const std::function<void(Site&)>& change = {}) {
+        Blog blog;
+        blog.name = "blog";
+        blog.title = "春日手帖";
+        blog.id = "100001";
+        blog.requireReferer = true;
+        blog.posts = std::move(posts);
+        Site site;
+        site.blogs.push_back(std::move(blog));
+        if (change)
+            change(site);
+        server = std::make_unique<FakeLofter>(std::move(site));
+        List();
+        // The server's threads are all up once it has answered the listing.
+        baseline = ThreadCount();
+    }
+
+    void List() {
+        RecordingWindow listWindow;
+        listWindow.setText(IDC_ADDRESS, QString::fromStdString(server->blogUrl("blog")));
+        ASSERT_TRUE(PrepareListJob(state, listWindow));
+        GetListFunc(state, listWindow);
+    }
+
+    // "下载" with these albums selected; the run on a thread of its own, as the window has it.
+    DownloadTally Download(std::vector<int> albums, RecordingWindow& on) {
+        on.setText(IDC_SAVEPATH, savePath);
+        on.setSelection(std::move(albums));
+        EXPECT_TRUE(PrepareDownload(state, control));
+        DownloadTally tally;
+        std::thread run([&] { tally = DownJobFunc(state, control, on); });
+        run.join();
+        return tally;
+    }
+    DownloadTally Download(std::vector<int> albums) { return Download(std::move(albums), window); }
+
+    QString BlogFolder() const { return savePath + "/" + state.blogFolder; }
+    QString AlbumFolder(const QString& name) const { return BlogFolder() + name + "/"; }
+
+    // The pictures of a folder, by name: its record, list and name files left out.
+    static QStringList Pictures(const QString& folder) {
+        QStringList names = QDir(folder).entryList(QDir::Files);
+        names.removeIf([](const QString& name) {
+            return name == QLatin1String(RECORD_FILE_NAME) || name.endsWith(".txt") ||
+                   name.endsWith(".lst");
+        });
+        names.sort();
+        return names;
+    }
+
+    QString Original(int number, int picture, const char* ext = "jpg") const {
+        return QString::fromStdString(server->baseUrl()) +
+               QStringLiteral("img/blog/1a2b_%1/%2.%3").arg(number).arg(picture).arg(ext);
+    }
+
+    int PicturesServed() const { return server->count(Hit::Picture); }
+
+    QTemporaryDir dir;
+    QString savePath;
+    AppState state;
+    PoolControl control;
+    RecordingWindow window;
+    std::unique_ptr<FakeLofter> server;
+    int baseline = 0;
+};
+
+// --- names and folders ------------------------------------------------------------------------
+
+struct NamingCase {
+    const char* name;
+    uint8_t nameBase;
+    QString prefix;
+    QString suffix;
+    QString replaceFrom;
+    QString replaceTo;
+    QStringList expected;
+};
+
+void PrintTo(const NamingCase& naming, std::ostream* out) {
+    *out << naming.name;
+}
+
+class DownloadNaming : public DownloadRunTest, public testing::WithParamInterface<NamingCase> {};
+
+TEST_P(DownloadNaming, NamesFollowTheSaveSettings) {
+    const NamingCase& naming = GetParam();
+    ServeAndList(ThreePosts());
+    save().nameBase = naming.nameBase;
+    SetFieldText(save().filePrefix, naming.prefix);
+    SetFieldText(save().fileSuffix, naming.suffix);
+    SetFieldText(save().replaceFrom, naming.replaceFrom);
+    SetFieldText(save().replaceTo, naming.replaceTo);
+    const DownloadTally tally = Download({1});
+
+    EXPECT_EQ(Pictures(AlbumFolder("旅行")), naming.expected);
+    EXPECT_EQ(tally.pictures, 3u);
+    EXPECT_EQ(tally.failed, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DownloadNaming,
+    testing::Values(NamingCase{"Description",
+                               0,
+                               "?1_",
+                               "_?2",
+                               "",
+                               "",
+                               {"旅行_图片1_1.jpg", "旅行_图片2_2.jpg", "旅行_图片3_3.jpg"}},
+                    NamingCase{"Sequence",
+                               1,
+                               "?9-",
+                               "-?6of?7",
+                               "",
+                               "",
+                               {"0002-1-1of3.jpg", "0002-2-1of3.jpg", "0002-3-1of3.jpg"}},
+                    NamingCase{
+                        "Address", 2, "", "", "1|2", "一|二", {"3.jpg", "一.jpg", "二.png"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DownloadRunTest, AlbumFoldersTakeTheirPrefixAndSuffix) {
+    ServeAndList(ThreePosts());
+    SetFieldText(save().albumPrefix, QStringLiteral("?9 "));
+    SetFieldText(save().albumSuffix, QStringLiteral("?2"));
+    Download({1});
+
+    // "?2" is no escape of folder names: only its question mark goes.
+    EXPECT_EQ(Pictures(BlogFolder() + "0002 旅行2/"), QStringList({"1.jpg", "2.jpg", "3.jpg"}));
+}
+
+TEST_F(DownloadRunTest, WithoutAlbumFoldersAllAlbumsShareTheBlogFolder) {
+    ServeAndList(ThreePosts());
+    save().albumFolderMode = 1;
+    save().nameBase = 0;
+    SetFieldText(save().filePrefix, QStringLiteral("?1 "));
+    Download({0, 1});
+
+    EXPECT_EQ(Pictures(BlogFolder()), QStringList({"旅行 图片1.jpg", "旅行 图片2.jpg",
+                                                   "旅行 图片3.jpg", "海边 图片1.jpg"}));
+    // One record for the shared folder: the album downloaded last.
+    EXPECT_EQ(ReadDownloadRecord(BlogFolder()), Original(2, 1));
+}
+
+TEST_F(DownloadRunTest, DuplicateNamesAreNumbered) {
+    ServeAndList({MakePost("旅行", 1, {Pic(3000), Pic(3001), Pic(3002)})});
+    save().nameBase = 2;
+    SetFieldText(save().replaceFrom, QStringLiteral("1|2|3"));
+    SetFieldText(save().replaceTo, QStringLiteral("x|x|x"));
+    Download({0});
+
+    EXPECT_EQ(Pictures(AlbumFolder("旅行")),
+              QStringList({"x.jpg", "x.jpg(1).jpg", "x.jpg(2).jpg"}));
+}
+
+TEST_F(DownloadRunTest, HostileAndLongNamesStayInsideTheSaveFolder) {
+    const std::string longTitle = [] {
+        std::string title;
+        for (int i = 0; i < 300; ++i)
+            title += "长";
+        return title;
+    }();
+    ServeAndList({MakePost("../../逃逸", 1, {Pic(3000)}), MakePost(longTitle, 2, {Pic(3100)}),
+                  MakePost("...", 3, {Pic(3200)})},
+                 [&](Site& site) { site.blogs[0].title = longTitle; });
+    save().nameBase = 0;
+    const DownloadTally tally = Download({0, 1, 2});
+
+    EXPECT_EQ(tally.failed, 0u);
+    EXPECT_TRUE(window.messages().isEmpty());
+    QStringList pictures;
+    for (QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        // The listing keeps the settings in the work folder; everything else is a download.
+        if (path == state.workFolder + "soft.dat")
+            continue;
+        EXPECT_TRUE(path.startsWith(savePath + "/")) << path.toStdString();
+        if (path.endsWith(".jpg")) {
+            pictures.append(path);
+            EXPECT_LE(QFileInfo(path).dir().dirName().toUtf8().size(), 255);
+        }
+    }
+    EXPECT_EQ(pictures.size(), 3);
+}
+
+// --- record, skip mode, lists and after-steps ---------------------------------------------------
+
+TEST_F(DownloadRunTest, TheSkipModeFetchesOnlyWhatIsNewSinceTheLastRun) {
+    save().options |= OPT_SKIPDOWNLOADED;
+    ServeAndList(ThreePosts());
+    Download({0, 1, 2});
+    EXPECT_EQ(PicturesServed(), 5);
+    EXPECT_EQ(ReadDownloadRecord(AlbumFolder("旅行")), Original(2, 1));
+
+    server->edit([](Site& site) {
+        Blog& blog = site.blogs[0];
+        blog.posts.insert(blog.posts.begin(), MakePost("新作", 0, {Pic(2000), Pic(2100)}));
+        // Pictures added at the end of a post come after the recorded first one.
+        blog.posts[2].pictures.push_back(Pic(2200));
+    });
+    List();
+    ASSERT_EQ(state.albumList.count(), 4);
+    const DownloadTally tally = Download({0, 1, 2, 3});
+
+    EXPECT_EQ(PicturesServed(), 7);
+    EXPECT_EQ(tally.pictures, 2u);
+    EXPECT_EQ(Pictures(AlbumFolder("新作")), QStringList({"1.jpg", "2.jpg"}));
+    EXPECT_EQ(Pictures(AlbumFolder("旅行")), QStringList({"1.jpg", "2.jpg", "3.jpg"}));
+    EXPECT_EQ(ReadDownloadRecord(AlbumFolder("新作")), Original(0, 1));
+    EXPECT_EQ(window.text(IDC_STATE1), QStringLiteral("下载完毕"));
+}
+
+TEST_F(DownloadRunTest, ListOnlyWritesOneListPerAlbumAndFetchesNoPicture) {
+    ServeAndList(ThreePosts());
+    save().options |= OPT_THUNDERONLY;
+    const DownloadTally tally = Download({0, 1});
+
+    EXPECT_EQ(PicturesServed(), 0);
+    EXPECT_EQ(tally.pictures, 4u);
+    EXPECT_EQ(tally.failed, 0u);
+    QFile list(AlbumFolder("旅行") + "旅行.lst");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(),
+              (Original(2, 1) + "\r\n" + Original(2, 2, "png") + "\r\n" + Original(2, 3) + "\r\n")
+                  .toLatin1());
+    EXPECT_TRUE(QFile::exists(AlbumFolder("海边") + "海边.lst"));
+    EXPECT_TRUE(Pictures(AlbumFolder("旅行")).isEmpty());
+    EXPECT_FALSE(QFile::exists(AlbumFolder("旅行") + RECORD_FILE_NAME));
+    EXPECT_EQ(window.text(IDC_STATE1), QStringLiteral("下载完毕"));
+}
+
+TEST_F(DownloadRunTest, TheOriginalNameFileListsTheDescriptions) {
+    ServeAndList(ThreePosts());
+    save().options |= OPT_ORIGNAMEFILE;
+    Download({1});
+
+    QFile names(AlbumFolder("旅行") + "旅行.txt");
+    ASSERT_TRUE(names.open(QIODevice::ReadOnly));
+    const QString lines = QStringLiteral("图片1\r\n图片2\r\n图片3\r\n");
+    EXPECT_EQ(names.readAll(),
+              QByteArray("\xff\xfe") +
+                  QByteArray(reinterpret_cast<const char*>(lines.utf16()), lines.size() * 2));
+}
+
+TEST_F(DownloadRunTest, FormatAndOrderAreFixedAfterTheDownload) {
+    Picture disguised = Pic(3000);
+    disguised.format = PictureFormat::Png;
+    ServeAndList({MakePost("旅行", 1, {disguised, Pic(3100)})});
+    save().options |= OPT_FIXFORMAT | OPT_FIXORDER;
+    Download({0});
+
+    const QString folder = AlbumFolder("旅行");
+    ASSERT_EQ(Pictures(folder), QStringList({"1.png", "2.jpg"}));
+    const qint64 first = QFileInfo(folder + "1.png").lastModified().toSecsSinceEpoch();
+    const qint64 second = QFileInfo(folder + "2.jpg").lastModified().toSecsSinceEpoch();
+    EXPECT_EQ(first - second, 60);
+}
+
+// --- stops --------------------------------------------------------------------------------------
+
+// Presses "下载" again, as the user stopping the run, when label 1006 first shows a text that
+// begins with the trigger.
+class StoppingWindow : public RecordingWindow {
+  public:
+    StoppingWindow(AppState& state, PoolControl& control, QString trigger)
+        : state_(state)
+        , control_(control)
+        , trigger_(std::move(trigger)) {}
+
+    void setControlText(int id, const QString& text) override {
+        RecordingWindow::setControlText(id, text);
+        if (id == IDC_STATE2 && text.startsWith(trigger_) && !pressed_.exchange(true)) {
+            EXPECT_FALSE(PrepareDownload(state_, control_));
+        }
+    }
+
+  private:
+    AppState& state_;
+    PoolControl& control_;
+    const QString trigger_;
+    std::atomic<bool> pressed_{false};
+};
+
+TEST_F(DownloadRunTest, AStopWhileThePoolRunsEndsTheRunWithoutARecord) {
+    std::vector<Picture> six(6, Pic(3000));
+    ServeAndList({MakePost("海边", 1, six), MakePost("旅行", 2, six)},
+                 [](Site& site) { site.options.delayMs = 200; });
+    state.softData.downParams[SITE_LOFTER].threadCount = 2;
+    StoppingWindow stopping(state, control, QStringLiteral("已下载"));
+    Download({0, 1}, stopping);
+
+    EXPECT_EQ(stopping.textHistory(IDC_STATE1), QStringList({"正在下载第1/2个图集", "下载完毕"}));
+    EXPECT_EQ(state.downState, DOWN_IDLE);
+    EXPECT_EQ(stopping.text(IDC_DOWNLOAD), QStringLiteral("下载"));
+    EXPECT_FALSE(QFile::exists(AlbumFolder("海边") + RECORD_FILE_NAME));
+    EXPECT_FALSE(QFileInfo::exists(AlbumFolder("旅行")));
+    // The transfers under way finish in the background and keep their files.
+    ASSERT_TRUE(WaitFor([this] { return ThreadCount() <= baseline; }));
+    EXPECT_LT(PicturesServed(), 6);
+    EXPECT_EQ(Pictures(AlbumFolder("海边")).size(), PicturesServed());
+}
+
+TEST_F(DownloadRunTest, AStopWhileThePostIsReadDownloadsNothing) {
+    ServeAndList(ThreePosts());
+    StoppingWindow stopping(state, control, QStringLiteral("已获取到1张图片信息"));
+    const DownloadTally tally = Download({1, 2}, stopping);
+
+    EXPECT_EQ(PicturesServed(), 0);
+    EXPECT_EQ(tally.failed, 0u);
+    EXPECT_EQ(stopping.textHistory(IDC_STATE1), QStringList({"正在下载第1/2个图集", "下载完毕"}));
+    EXPECT_EQ(state.downState, DOWN_IDLE);
+}
+
+// --- failed pictures and thread counts ----------------------------------------------------------
+
+struct RefusalCase {
+    const char* name;
+    std::function<void(Picture&, ST_DOWNPARAM&)> refuse;
+};
+
+void PrintTo(const RefusalCase& refusal, std::ostream* out) {
+    *out << refusal.name;
+}
+
+class RefusedPicture : public DownloadRunTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedPicture, LeavesNoFileAndIsCountedAsFailed) {
+    Picture refused = Pic(4000);
+    GetParam().refuse(refused, state.softData.downParams[SITE_LOFTER]);
+    ServeAndList({MakePost("旅行", 1, {Pic(20000), refused})});
+    const DownloadTally tally = Download({0});
+
+    const QString folder = AlbumFolder("旅行");
+    EXPECT_EQ(Pictures(folder), QStringList({"1.jpg"}));
+    EXPECT_EQ(QFileInfo(folder + "1.jpg").size(), 20000);
+    EXPECT_EQ(tally.failed, 1u);
+    EXPECT_EQ(window.text(IDC_STATE1), QStringLiteral("下载完毕，1张失败"));
+    // The record would claim the missing picture is on disk; the next run fetches it again.
+    EXPECT_FALSE(QFile::exists(folder + RECORD_FILE_NAME));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedPicture,
+                         testing::Values(RefusalCase{"BelowTheSizeWindow",
+                                                     [](Picture&, ST_DOWNPARAM& down) {
+                                                         down.minSizeK = 10;
+                                                     }},
+                                         RefusalCase{"ForbiddenByTheHost",
+                                                     [](Picture& picture, ST_DOWNPARAM&) {
+                                                         picture.status = 403;
+                                                     }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class DownloadThreads : public DownloadRunTest, public testing::WithParamInterface<int> {};
+
+TEST_P(DownloadThreads, SavesEveryPictureAtItsServedSize) {
+    const int threads = GetParam();
+    // One thread rests 2 s between pictures: two pictures show it.
+    const int count = threads == 1 ? 2 : 20;
+    std::vector<Picture> pictures;
+    for (int i = 0; i < count; ++i)
+        pictures.push_back(Pic(std::uint64_t(2000 + 100 * i)));
+    ServeAndList({MakePost("旅行", 1, pictures)});
+    state.softData.downParams[SITE_LOFTER].threadCount = uint16_t(threads);
+    const DownloadTally tally = Download({0});
+
+    EXPECT_EQ(tally.pictures, uint32_t(count));
+    EXPECT_EQ(tally.failed, 0u);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(QFileInfo(AlbumFolder("旅行") + QStringLiteral("%1.jpg").arg(i + 1)).size(),
+                  2000 + 100 * i);
+    EXPECT_EQ(window.text(IDC_STATE1), QStringLiteral("下载完毕"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DownloadThreads, testing::Values(1, 15));
+
+// --- the window ---------------------------------------------------------------------------------
+
+TEST_F(DownloadRunTest, ARunShowsItsProgressAndRestoresTheWindow) {
+    ServeAndList(ThreePosts());
+    save().options |= OPT_OPENFOLDER;
+    const DownloadTally tally = Download({0, 2});
+
+    EXPECT_EQ(tally.pictures, 2u);
+    EXPECT_EQ(window.textHistory(IDC_STATE1),
+              QStringList({"正在下载第1/2个图集", "正在下载第2/2个图集", "下载完毕"}));
+    EXPECT_EQ(window.text(IDC_STATE2), QString());
+    EXPECT_TRUE(window.textHistory(IDC_STATE2).contains("已下载1/1......"));
+    EXPECT_EQ(window.textHistory(IDC_DOWNLOAD), QStringList({"终止下载", "下载"}));
+    for (int id : {IDC_SITE, IDC_GETLIST, IDC_SETFOLDER, IDC_ADDRESS, IDC_SAVEPATH})
+        EXPECT_TRUE(window.isEnabled(id)) << id;
+    EXPECT_EQ(window.openedFolders(), QStringList({AlbumFolder("晚霞")}));
+    EXPECT_EQ(state.albumList.selectedCount, 2u);
+    EXPECT_EQ(state.downState, DOWN_IDLE);
+    EXPECT_TRUE(window.messages().isEmpty());
+}
+
+TEST_F(DownloadRunTest, ThePressDuringARunAsksForAStop) {
+    state.downState = DOWN_RUNNING;
+    EXPECT_FALSE(PrepareDownload(state, control));
+    EXPECT_EQ(state.downState, DOWN_ABORT);
+    EXPECT_TRUE(control.stopFlag());
+
+    state.downState = DOWN_IDLE;
+    EXPECT_TRUE(PrepareDownload(state, control));
+    EXPECT_EQ(state.downState, DOWN_RUNNING);
+    EXPECT_FALSE(control.stopFlag());
+}
+
+struct EarlyEndCase {
+    const char* name;
+    std::function<QString(const QString& savePath)> prepare; // returns the save path to type
+    std::function<QStringList(const QString& typed)> messages;
+    bool windowChanged;
+};
+
+void PrintTo(const EarlyEndCase& early, std::ostream* out) {
+    *out << early.name;
+}
+
+class EarlyEnd : public DownloadRunTest, public testing::WithParamInterface<EarlyEndCase> {};
+
+TEST_P(EarlyEnd, ShowsWhyAndReturnsToIdle) {
+    const QString typed = GetParam().prepare(savePath);
+    window.setText(IDC_SAVEPATH, typed);
+    ASSERT_TRUE(PrepareDownload(state, control));
+    const DownloadTally tally = DownJobFunc(state, control, window);
+
+    EXPECT_EQ(window.messages(), GetParam().messages(typed));
+    EXPECT_EQ(tally.pictures, 0u);
+    EXPECT_EQ(state.downState, DOWN_IDLE);
+    EXPECT_EQ(window.textHistory(IDC_DOWNLOAD).isEmpty(), !GetParam().windowChanged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EarlyEnd,
+    testing::Values(
+        EarlyEndCase{"NoSavePath", [](const QString&) { return QStringLiteral("  "); },
+                     [](const QString&) { return QStringList({"请先设置保存路径"}); }, false},
+        EarlyEndCase{"AFileInTheWay",
+                     [](const QString& path) {
+                         QFile file(path);
+                         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+                         return path + "/pictures";
+                     },
+                     [](const QString& typed) {
+                         return QStringList({typed.chopped(9), "请检测设置的保存路径是否有误"});
+                     },
+                     false},
+        EarlyEndCase{"NoAlbumSelected", [](const QString& path) { return path; },
+                     [](const QString&) { return QStringList({NoAlbumSelectedMessage()}); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,114 @@
+#include "fakelofter.h"
+#include "generate.h"
+#include "support/qstringprinter.h"
+#include "support/runcli.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using fakelofter::Blog;
+using fakelofter::FakeLofter;
+using fakelofter::Hit;
+using fakelofter::Site;
+
+namespace {
+
+class DownloadCommandTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(work.isValid());
+        Blog blog;
+        blog.name = "gen";
+        blog.title = "生成的博客";
+        blog.id = "900001";
+        blog.requireReferer = true;
+        fakelofter::GeneratePosts(blog,
+                                  {.posts = 20, .pictures = 3, .minSize = 1000, .maxSize = 5000});
+        for (const auto& post : blog.posts) {
+            for (const auto& picture : post.pictures)
+                servedSizes.push_back(qint64(picture.size));
+        }
+        Site site;
+        site.blogs.push_back(std::move(blog));
+        server = std::make_unique<FakeLofter>(std::move(site));
+    }
+
+    // Runs skylark-cli in the work folder, as a user would from a terminal there.
+    int Run(const QStringList& args) {
+        const CliRun run = RunCli(args, work.path());
+        errors = QString::fromUtf8(run.err);
+        return run.exitCode;
+    }
+
+    QStringList Download(const QStringList& more = {}) {
+        return QStringList{"download",  QString::fromStdString(server->blogUrl("gen")),
+                           "--to",      "saved",
+                           "--threads", "15"} +
+               more;
+    }
+
+    QTemporaryDir work;
+    std::unique_ptr<FakeLofter> server;
+    std::vector<qint64> servedSizes;
+    QString errors;
+};
+
+TEST_F(DownloadCommandTest, SavesEveryPictureOfEveryPostAndSkipsThemNextTime) {
+    ASSERT_EQ(Run(Download()), 0) << errors.toStdString();
+
+    const QString blogFolder = work.filePath("saved/生成的博客");
+    const QStringList albums = QDir(blogFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_EQ(albums.size(), 20);
+    std::vector<qint64> sizes;
+    for (const QString& album : albums) {
+        const QFileInfoList pictures =
+            QDir(blogFolder + "/" + album).entryInfoList({"*.jpg", "*.png", "*.gif"}, QDir::Files);
+        EXPECT_EQ(pictures.size(), 3) << album.toStdString();
+        for (const QFileInfo& picture : pictures)
+            sizes.push_back(picture.size());
+    }
+    EXPECT_THAT(sizes, testing::UnorderedElementsAreArray(servedSizes));
+    EXPECT_EQ(server->count(Hit::Picture), 60);
+    EXPECT_EQ(server->count(Hit::Refused), 0);
+
+    ASSERT_EQ(Run(Download({"--skip-downloaded"})), 0) << errors.toStdString();
+    EXPECT_EQ(server->count(Hit::Picture), 60);
+    EXPECT_TRUE(errors.contains("下载完毕")) << errors.toStdString();
+}
+
+TEST_F(DownloadCommandTest, TakesTheChosenAlbumsAndReportsFailures) {
+    server->edit([](Site& site) { site.blogs[0].posts[1].pictures[2].status = 403; });
+    EXPECT_EQ(Run(Download({"--albums", "2,4-5", "--name-base", "seq", "--prefix", "?3-"})), 1);
+
+    EXPECT_TRUE(errors.contains("1 of 9 pictures failed")) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("下载完毕，1张失败")) << errors.toStdString();
+    EXPECT_EQ(server->count(Hit::Picture), 8);
+    QStringList names;
+    for (QDirIterator it(work.filePath("saved"), {"*.jpg"}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        names.append(it.nextFileInfo().fileName());
+    names.sort();
+    EXPECT_EQ(names, QStringList({"2-1.jpg", "2-2.jpg", "4-1.jpg", "4-2.jpg", "4-3.jpg", "5-1.jpg",
+                                  "5-2.jpg", "5-3.jpg"}));
+}
+
+TEST_F(DownloadCommandTest, RefusesBadArguments) {
+    for (const QStringList& more : {QStringList{"--albums", "3-1"}, QStringList{"--albums", "x"},
+                                    QStringList{"--albums", "21"}, QStringList{"--threads", "16"},
+                                    QStringList{"--name-base", "title"},
+                                    QStringList{"--replace", "a"}, QStringList{"--bogus"}}) {
+        EXPECT_EQ(Run(Download(more)), 2) << more.join(' ').toStdString();
+        EXPECT_FALSE(errors.isEmpty());
+    }
+    EXPECT_EQ(server->count(Hit::Picture), 0);
+}
+
+} // namespace

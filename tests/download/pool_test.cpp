@@ -1,0 +1,240 @@
+#include "download/downpic.h"
+
+#include "download/picpool.h"
+#include "download/poolcontrol.h"
+#include "model/controlids.h"
+#include "support/qstringprinter.h"
+#include "support/recordingwindow.h"
+#include "waitfor.h"
+
+#include <httplib.h>
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using testing::UnorderedElementsAre;
+
+// A picture host: "/pic/N" answers N + 1000 bytes at once, "/gated/N" the same once the gate
+// is open; anything else is 404. It notes when each request came and how many ran at once.
+class PictureHost {
+  public:
+    PictureHost() {
+        server_.new_task_queue = [] {
+            return new httplib::ThreadPool(32);
+        };
+        server_.Get(R"(/(pic|gated)/(\d+))",
+                    [this](const httplib::Request& request, httplib::Response& response) {
+                        serve(request, response);
+                    });
+        const int port = server_.bind_to_any_port("127.0.0.1");
+        base_ = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        WaitFor([this] { return server_.is_running(); });
+    }
+
+    ~PictureHost() {
+        open();
+        server_.stop();
+        thread_.join();
+    }
+
+    QString url(const QString& path) const { return base_ + path; }
+
+    void open() {
+        {
+            std::lock_guard lock(mutex_);
+            gateOpen_ = true;
+        }
+        gate_.notify_all();
+    }
+
+    std::vector<int> started() const {
+        std::lock_guard lock(mutex_);
+        return started_;
+    }
+
+    int maxInFlight() const {
+        std::lock_guard lock(mutex_);
+        return maxInFlight_;
+    }
+
+    // From the end of the first reply to the start of the second request.
+    Clock::duration firstGap() const {
+        std::lock_guard lock(mutex_);
+        return starts_.at(1) - ends_.at(0);
+    }
+
+  private:
+    void serve(const httplib::Request& request, httplib::Response& response) {
+        const int number = std::stoi(request.matches[2]);
+        std::unique_lock lock(mutex_);
+        started_.push_back(number);
+        starts_.push_back(Clock::now());
+        maxInFlight_ = std::max(maxInFlight_, ++inFlight_);
+        if (request.matches[1] == "gated")
+            gate_.wait(lock, [this] { return gateOpen_; });
+        --inFlight_;
+        ends_.push_back(Clock::now());
+        lock.unlock();
+        response.set_content(std::string(size_t(1000 + number), 'x'), "image/jpeg");
+    }
+
+    httplib::Server server_;
+    QString base_;
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::condition_variable gate_;
+    bool gateOpen_ = false;
+    std::vector<int> started_;
+    std::vector<Clock::time_point> starts_;
+    std::vector<Clock::time_point> ends_;
+    int inFlight_ = 0;
+    int maxInFlight_ = 0;
+};
+
+class PoolTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        jobs.folder = dir.path() + u'/';
+        baseline = ThreadCount();
+    }
+
+    void TearDown() override {
+        host.open();
+        EXPECT_TRUE(WaitFor([this] { return ThreadCount() <= baseline; }));
+    }
+
+    std::shared_ptr<PicPool> makePool(const ST_PICJOBLIST& list, int threads) const {
+        return std::make_shared<PicPool>(list, ST_DOWNPARAM{0, 0, uint16_t(threads), 30});
+    }
+
+    qint64 fileSize(const QString& name) const {
+        const QFileInfo file(jobs.folder + name);
+        return file.exists() ? file.size() : -1;
+    }
+
+    QTemporaryDir dir;
+    PictureHost host;
+    ST_PICJOBLIST jobs;
+    PoolControl control;
+    RecordingWindow window;
+    int baseline = 0;
+};
+
+// Every label is "已下载k/N......" with k growing.
+void ExpectRisingProgress(const QStringList& labels, int total) {
+    static const QRegularExpression pattern(QStringLiteral("^已下载(\\d+)/(\\d+)\\.{6}$"));
+    int last = 0;
+    for (const QString& label : labels) {
+        const QRegularExpressionMatch match = pattern.match(label);
+        ASSERT_TRUE(match.hasMatch()) << label.toStdString();
+        EXPECT_EQ(match.captured(2).toInt(), total);
+        EXPECT_GT(match.captured(1).toInt(), last) << label.toStdString();
+        last = match.captured(1).toInt();
+    }
+    EXPECT_EQ(last, total);
+}
+
+TEST_F(PoolTest, SevenJobsOnThreeThreadsStartThreeAndRefillTheSlots) {
+    for (int i = 0; i < 7; ++i)
+        jobs.append(host.url(QStringLiteral("gated/%1").arg(i)), QStringLiteral("%1.jpg").arg(i),
+                    {});
+    const auto pool = makePool(jobs, 3);
+    std::thread coordinator = StartDownPic(pool, control, window);
+    ASSERT_TRUE(coordinator.joinable());
+
+    ASSERT_TRUE(WaitFor([this] { return host.started().size() == 3; }));
+    EXPECT_THAT(host.started(), UnorderedElementsAre(0, 1, 2));
+    EXPECT_TRUE(control.poolRunning());
+    host.open();
+    coordinator.join();
+
+    EXPECT_FALSE(control.poolRunning());
+    EXPECT_EQ(host.maxInFlight(), 3);
+    EXPECT_EQ(pool->completed(), 7u);
+    EXPECT_EQ(pool->failed(), 0u);
+    ExpectRisingProgress(window.textHistory(IDC_STATE2), 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(fileSize(QStringLiteral("%1.jpg").arg(i)), 1000 + i);
+}
+
+TEST_F(PoolTest, OneThreadRestsBetweenPictures) {
+    for (int i = 0; i < 2; ++i)
+        jobs.append(host.url(QStringLiteral("pic/%1").arg(i)), QStringLiteral("%1.jpg").arg(i), {});
+    const auto pool = makePool(jobs, 1);
+    StartDownPic(pool, control, window).join();
+
+    EXPECT_EQ(pool->completed(), 2u);
+    EXPECT_EQ(host.maxInFlight(), 1);
+    EXPECT_GE(host.firstGap(), std::chrono::milliseconds(1900));
+}
+
+TEST_F(PoolTest, FailuresAreCountedAndASecondAddressStandsIn) {
+    jobs.append(host.url(QStringLiteral("pic/1")), QStringLiteral("a.jpg"), {});
+    jobs.append(host.url(QStringLiteral("missing")), QStringLiteral("b.jpg"), {});
+    jobs.append(host.url(QStringLiteral("missing")) + "\r\n" + host.url(QStringLiteral("pic/3")),
+                QStringLiteral("c.jpg"), {});
+    const auto pool = makePool(jobs, 3);
+    StartDownPic(pool, control, window).join();
+
+    EXPECT_EQ(pool->completed(), 3u);
+    EXPECT_EQ(pool->failed(), 1u);
+    EXPECT_EQ(fileSize(QStringLiteral("a.jpg")), 1001);
+    EXPECT_EQ(fileSize(QStringLiteral("b.jpg")), -1);
+    EXPECT_EQ(fileSize(QStringLiteral("c.jpg")), 1003);
+    EXPECT_EQ(window.text(IDC_STATE2), QStringLiteral("已下载3/3......"));
+}
+
+TEST_F(PoolTest, WorkersOfAStoppedPoolCountOnlyIntoTheirOwnPool) {
+    for (int i = 0; i < 3; ++i)
+        jobs.append(host.url(QStringLiteral("gated/%1").arg(i)), QStringLiteral("a%1.jpg").arg(i),
+                    {});
+    const auto stopped = makePool(jobs, 3);
+    std::thread coordinator = StartDownPic(stopped, control, window);
+    ASSERT_TRUE(WaitFor([this] { return host.started().size() == 3; }));
+    control.requestStop();
+    // The coordinator ends at once, without waiting for the transfers under way.
+    coordinator.join();
+    EXPECT_FALSE(control.poolRunning());
+    EXPECT_EQ(stopped->completed(), 0u);
+    EXPECT_TRUE(window.textHistory(IDC_STATE2).isEmpty());
+
+    control.reset();
+    ST_PICJOBLIST next;
+    next.folder = jobs.folder;
+    next.append(host.url(QStringLiteral("pic/10")), QStringLiteral("b0.jpg"), {});
+    next.append(host.url(QStringLiteral("pic/11")), QStringLiteral("b1.jpg"), {});
+    const auto later = makePool(next, 3);
+    RecordingWindow laterWindow;
+    StartDownPic(later, control, laterWindow).join();
+    EXPECT_EQ(later->completed(), 2u);
+
+    host.open();
+    ASSERT_TRUE(WaitFor([&] { return stopped->completed() == 3; }));
+    EXPECT_EQ(later->completed(), 2u);
+    EXPECT_EQ(stopped->failed(), 0u);
+    ExpectRisingProgress(laterWindow.textHistory(IDC_STATE2), 2);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(fileSize(QStringLiteral("a%1.jpg").arg(i)), 1000 + i);
+}
+
+TEST_F(PoolTest, AStopBeforeThePoolStartsFetchesNothing) {
+    jobs.append(host.url(QStringLiteral("pic/1")), QStringLiteral("a.jpg"), {});
+    control.requestStop();
+    const auto pool = makePool(jobs, 3);
+    StartDownPic(pool, control, window).join();
+
+    EXPECT_TRUE(host.started().empty());
+    EXPECT_EQ(pool->completed(), 0u);
+    EXPECT_FALSE(control.poolRunning());
+}
+
+} // namespace
