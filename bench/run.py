@@ -15,6 +15,7 @@ from dataclasses import dataclass, field
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from benchlib import contenders  # noqa: E402
+from benchlib import model  # noqa: E402
 from benchlib import report  # noqa: E402
 from benchlib.fakelofter import FakeLofter  # noqa: E402
 from benchlib.measure import run_measured  # noqa: E402
@@ -83,7 +84,11 @@ class Run:
 class Outcome:
     scenario: Scenario
     runs: dict = field(default_factory=dict)  # contender -> [Run]
-    implied_s: float = 0  # one thread: transfers at the host's pace plus the pool's pauses
+    # An ideal client at the host's pace: all pictures in one pool (curl's shape), and one pool
+    # per album in turn (the download job's shape, with its pauses when it has one thread).
+    one_pool_s: float = 0
+    pool_per_album_s: float = 0
+    implied_s: float = 0  # one thread: transfers plus the pool's pauses, as the goal counts them
 
     def ok(self, contender):
         return bool(self.runs[contender]) and all(r.error is None for r in self.runs[contender])
@@ -136,6 +141,21 @@ def download_once(tools, server, scenario, contender, scratch):
     return Run(measured.wall_s, measured.cpu_s, measured.peak_rss_mb, server_cpu, error)
 
 
+def ideal_times(scenario, pictures, sizes):
+    """The model's times for one pool, one pool per album, and what the pauses imply."""
+    request_s = DELAY_MS / 1000
+    albums = {}  # permalink -> durations of its pictures, in page order
+    for url in pictures:
+        path = contenders.picture_path(url)
+        albums.setdefault(path.split("/")[3], []).append(
+            request_s + sizes.get(path, 0) / (RATE_KBPS * KB))
+    albums = list(albums.values())
+    pause_s = PAUSE_ONE_THREAD_S if scenario.threads == 1 else 0
+    implied = sum(model.makespan(album, 1, pause_s) for album in albums)
+    return (model.one_pool_s(albums, scenario.threads),
+            model.pool_per_album_s(albums, scenario.threads, request_s, pause_s), implied)
+
+
 def run_downloads(tools, scenario, runs, scratch):
     outcome = Outcome(scenario, {name: [] for name in scenario.contenders})
     description = site(scenario.posts, scenario.pictures, scenario.min_size, scenario.max_size)
@@ -149,11 +169,8 @@ def run_downloads(tools, scenario, runs, scratch):
                 progress(f"  {scenario.title}, {name}, run {round_ + 1}: {run.wall_s:.2f} s, "
                          f"{run.peak_rss_mb:.0f} MB" + (f", FAILED: {run.error}" if run.error
                                                         else ""))
-        sizes = server.served_sizes()
-        transfers = sum(DELAY_MS / 1000 + sizes.get(contenders.picture_path(url), 0)
-                        / (RATE_KBPS * KB) for url in server.pictures)
-        pauses = (scenario.pictures - 1) * scenario.posts * PAUSE_ONE_THREAD_S
-        outcome.implied_s = transfers + (pauses if scenario.threads == 1 else 0)
+        outcome.one_pool_s, outcome.pool_per_album_s, outcome.implied_s = ideal_times(
+            scenario, server.pictures, server.served_sizes())
     return outcome
 
 
@@ -173,6 +190,16 @@ def download_table(outcomes):
     return report.table(["scenario", "contender", "threads", "runs saved all", "wall s",
                          "CPU s", "peak RSS MB", "wall ÷ curl", "RSS ÷ curl", "server CPU s"],
                         rows)
+
+
+def model_table(outcomes):
+    rows = [[o.scenario.title, o.scenario.threads, f"{o.one_pool_s:.2f}",
+             f"{o.wall(contenders.CURL):.2f}", f"{o.pool_per_album_s:.2f}",
+             f"{o.wall(contenders.SKYLARK):.2f}", f"{o.pool_per_album_s / o.one_pool_s:.2f}"]
+            for o in outcomes]
+    return report.table(["scenario", "threads", "ideal, one pool s", "curl s",
+                         "ideal, one pool per album s", "skylark s",
+                         "per album ÷ one pool (ideal)"], rows)
 
 
 def download_goals(outcomes):
@@ -269,25 +296,36 @@ def listing_report(listings):
     return text, goals
 
 
+# Each group runs in a process of its own: what a process allocated before changes how often
+# the kernel must hand it fresh pages, which weighs on the engine's CPU time per MB.
+MICRO_GROUPS = ("AddAlbum|Page|Archive", "FetchUrl|CurlEasy")
+
+
 def run_micro(tools, scratch):
-    out = os.path.join(scratch, "micro.json")
-    subprocess.run([tools.microbench, f"--benchmark_out={out}", "--benchmark_out_format=json"],
-                   check=True, stdout=sys.stderr)
-    with open(out) as file:
-        benchmarks = json.load(file)["benchmarks"]
+    benchmarks = []
+    for number, pattern in enumerate(MICRO_GROUPS):
+        out = os.path.join(scratch, f"micro-{number}.json")
+        subprocess.run([tools.microbench, f"--benchmark_filter={pattern}",
+                        f"--benchmark_out={out}", "--benchmark_out_format=json"],
+                       check=True, stdout=sys.stderr)
+        with open(out) as file:
+            benchmarks += json.load(file)["benchmarks"]
     rows, addalbum_ms = [], None
     for b in benchmarks:
         if b.get("run_type") != "iteration" or b.get("error_occurred"):
             continue
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3}[b["time_unit"]]
-        extra = ", ".join(f"{k} {b[k]:.3g}" for k in ("wall_ms_per_call", "cpu_ms_per_call",
-                                                      "pictures", "posts") if k in b)
-        rows.append([b["name"], f"{b['real_time'] * scale:.3f}", f"{b['cpu_time'] * scale:.3f}",
-                     extra])
+        wall, cpu = b["real_time"] * scale, b["cpu_time"] * scale
+        per = "run"
+        if "wall_ms_per_call" in b:
+            # Averaged over the threads: the call as one of the threads sees it.
+            wall, cpu, per = b["wall_ms_per_call"], b["cpu_ms_per_call"], "call"
+        found = ", ".join(f"{b[k]:.0f} {k}" for k in ("pictures", "posts") if k in b)
+        rows.append([b["name"], f"{wall:.3f}", f"{cpu:.3f}", per, found])
         if b["name"] == "BM_AddAlbumSameTitle/20000":
             addalbum_ms = b["real_time"] * scale
     errors = [b["name"] for b in benchmarks if b.get("error_occurred")]
-    text = report.table(["benchmark", "time ms", "CPU ms", "per call / found"], rows)
+    text = report.table(["benchmark", "wall ms", "CPU ms", "per", "found"], rows)
     if errors:
         text += "\n\nFailed: " + ", ".join(errors)
     goals = []
@@ -313,6 +351,12 @@ def run_sections(tools, sections, runs, scratch):
     if outcomes:
         parts.append(f"## Downloads (medians of {runs} runs; server delay {DELAY_MS} ms, "
                      f"{RATE_KBPS // 1024} MB/s per connection)\n\n" + download_table(outcomes))
+        parts.append("### What the shape of each download allows\n\nAn ideal client at the "
+                     f"host's pace (every request {DELAY_MS} ms plus its bytes at "
+                     f"{RATE_KBPS // 1024} MB/s), fetching all pictures through one pool as "
+                     "curl does, or album by album with a pool that ends before the next album "
+                     "starts, as the download job does (with its post pages and, with one "
+                     "thread, its 2 s pauses).\n\n" + model_table(outcomes))
         goals += download_goals(outcomes)
     if "listing" in sections:
         progress("listing")

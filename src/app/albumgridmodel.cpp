@@ -1,5 +1,7 @@
 #include "albumgridmodel.h"
 
+#include <algorithm>
+
 namespace {
 
 const char* const kListHeaders[AlbumGridModel::kListColumns] = {"序号", "名称", "数量", "备注",
@@ -17,28 +19,36 @@ void AlbumGridModel::reset(bool thumbMode)
     beginResetModel();
     thumbMode_ = thumbMode;
     cells_.clear();
+    publishedCells_ = 0;
     endResetModel();
 }
 
 void AlbumGridModel::append(const AlbumRow& row, int thumbIndex)
 {
-    const int position = shownCount();
-    if (!thumbMode_) {
-        beginInsertRows({}, position, position);
-        cells_.push_back({row, thumbIndex});
-        endInsertRows();
-        return;
-    }
-    const int gridRow = position / kThumbsPerRow;
-    if (position % kThumbsPerRow == 0) {
-        beginInsertRows({}, gridRow, gridRow);
-        cells_.push_back({row, thumbIndex});
-        endInsertRows();
-        return;
-    }
     cells_.push_back({row, thumbIndex});
-    const QModelIndex cell = index(gridRow, position % kThumbsPerRow);
-    emit dataChanged(cell, cell);
+}
+
+void AlbumGridModel::publish()
+{
+    if (publishedCells_ == cells_.size())
+        return;
+    const int oldRows = rowsFor(publishedCells_);
+    const int newRows = rowsFor(cells_.size());
+    // A thumbnail row that was partly filled gets its new cells.
+    if (thumbMode_ && publishedCells_ % kThumbsPerRow != 0) {
+        publishedCells_ = std::min(cells_.size(), size_t(oldRows * kThumbsPerRow));
+        emit dataChanged(index(oldRows - 1, 0), index(oldRows - 1, kThumbsPerRow - 1));
+    }
+    if (newRows > oldRows) {
+        beginInsertRows({}, oldRows, newRows - 1);
+        publishedCells_ = cells_.size();
+        endInsertRows();
+    }
+}
+
+int AlbumGridModel::rowsFor(size_t cells) const
+{
+    return thumbMode_ ? int((cells + kThumbsPerRow - 1) / kThumbsPerRow) : int(cells);
 }
 
 int AlbumGridModel::addThumbnail(const QPixmap& thumbnail)
@@ -49,11 +59,7 @@ int AlbumGridModel::addThumbnail(const QPixmap& thumbnail)
 
 int AlbumGridModel::rowCount(const QModelIndex& parent) const
 {
-    if (parent.isValid())
-        return 0;
-    if (!thumbMode_)
-        return shownCount();
-    return (shownCount() + kThumbsPerRow - 1) / kThumbsPerRow;
+    return parent.isValid() ? 0 : rowsFor(publishedCells_);
 }
 
 int AlbumGridModel::columnCount(const QModelIndex& parent) const
@@ -69,7 +75,7 @@ const AlbumGridModel::Cell* AlbumGridModel::cellAt(const QModelIndex& index) con
         return nullptr;
     const size_t position =
         thumbMode_ ? size_t(index.row() * kThumbsPerRow + index.column()) : size_t(index.row());
-    return position < cells_.size() ? &cells_[position] : nullptr;
+    return position < publishedCells_ ? &cells_[position] : nullptr;
 }
 
 QString AlbumGridModel::cellText(const QModelIndex& index, const Cell& cell) const

@@ -25,7 +25,10 @@ public:
     // Empties the grid and lays it out anew; the thumbnails are kept.
     void reset(bool thumbMode);
     bool thumbMode() const { return thumbMode_; }
+    // Adds a cell that the view sees only from the next publish(), so that a listing of many
+    // albums costs the view one update per batch rather than one per album.
     void append(const AlbumRow& row, int thumbIndex);
+    void publish();
     int shownCount() const { return int(cells_.size()); }
 
     // The thumbnail image list: an album record keeps its index until the list is cleared.
@@ -49,7 +52,10 @@ private:
     const Cell* cellAt(const QModelIndex& index) const;
     QString cellText(const QModelIndex& index, const Cell& cell) const;
 
+    int rowsFor(size_t cells) const;
+
     bool thumbMode_ = false;
     std::vector<Cell> cells_;
+    size_t publishedCells_ = 0;
     QList<QPixmap> thumbs_;
 };

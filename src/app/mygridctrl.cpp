@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int kListColumnWidths[AlbumGridModel::kListColumns] = {50, 575, 50, 100, 0, 0};
+// New albums show this long after the first of a batch arrived.
+constexpr int kPublishDelayMs = 100;
 
 } // namespace
 
@@ -30,10 +32,14 @@ CMyGridCtrl::CMyGridCtrl(QWidget* parent)
     QPalette colours = palette();
     colours.setColor(QPalette::Base, Qt::white);
     setPalette(colours);
+    publishTimer_.setSingleShot(true);
+    publishTimer_.setInterval(kPublishDelayMs);
+    connect(&publishTimer_, &QTimer::timeout, model_, &AlbumGridModel::publish);
 }
 
 void CMyGridCtrl::ResetGrid(bool thumbMode)
 {
+    publishTimer_.stop();
     model_->reset(thumbMode);
     setSelectionBehavior(thumbMode ? QAbstractItemView::SelectItems
                                    : QAbstractItemView::SelectRows);
@@ -56,10 +62,14 @@ void CMyGridCtrl::ShowAlbum(const AlbumRow& row, int thumbIndex)
     if (!model_->thumbMode() && !filterText.isEmpty() && !row.name.contains(filterText))
         return;
     model_->append(row, thumbIndex);
+    if (!publishTimer_.isActive())
+        publishTimer_.start();
 }
 
 void CMyGridCtrl::FitRows()
 {
+    publishTimer_.stop();
+    model_->publish();
     resizeRowsToContents();
     viewport()->update();
 }

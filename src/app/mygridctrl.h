@@ -3,6 +3,7 @@
 #include "albumgridmodel.h"
 
 #include <QTableView>
+#include <QTimer>
 
 #include <vector>
 
@@ -14,6 +15,7 @@ public:
 
     // Empties the grid and lays it out for the mode; the thumbnails are kept.
     void ResetGrid(bool thumbMode);
+    // Appends the album; the view shows it within a moment, together with those added meanwhile.
     void ShowAlbum(const AlbumRow& row, int thumbIndex);
     // Fits every row's height to its contents, once, after rows were added.
     void FitRows();
@@ -37,5 +39,6 @@ private:
     void applySelectionMode();
 
     AlbumGridModel* model_;
+    QTimer publishTimer_; // shows the albums added since its start, in one batch
     bool singleRowSelection_ = false;
 };

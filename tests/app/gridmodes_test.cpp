@@ -68,7 +68,7 @@ protected:
     void SwitchAndWaitForTheFirstThumbnail()
     {
         Click(IDC_THUMBMODE);
-        ASSERT_TRUE(WaitFor([&] { return dlg->grid()->shownCount() > 0; }));
+        ASSERT_TRUE(WaitFor([&] { return dlg->grid()->model()->rowCount() > 0; }));
     }
 };
 

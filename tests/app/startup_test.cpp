@@ -76,9 +76,12 @@ TEST_F(StartupTest, AStartOutsideATemporaryFolderSavesIntoTheWorkFolder)
 }
 
 struct ClipboardCase {
+    const char* label;
     QString clipboard;
     QString address;
 };
+
+void PrintTo(const ClipboardCase& c, std::ostream* out) { *out << c.label; }
 
 class ClipboardTest : public AppWindowTest, public ::testing::WithParamInterface<ClipboardCase> {};
 
@@ -91,15 +94,17 @@ TEST_P(ClipboardTest, AShortClipboardTextBecomesTheAddress)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ClipboardTest,
-    ::testing::Values(ClipboardCase{"  http://a.lofter.com/ \n", "http://a.lofter.com/"},
-                      ClipboardCase{QString(199, u'x'), QString(199, u'x')},
-                      ClipboardCase{QString(250, u'x'), QString()},
-                      ClipboardCase{"   ", QString()}));
+    ::testing::Values(ClipboardCase{"blanks", "  http://a.lofter.com/ \n", "http://a.lofter.com/"},
+                      ClipboardCase{"longest", QString(199, u'x'), QString(199, u'x')},
+                      ClipboardCase{"too long", QString(250, u'x'), QString()},
+                      ClipboardCase{"only blanks", "   ", QString()}));
 
 struct DropCase {
     QString dropped;
     QString savePath;
 };
+
+void PrintTo(const DropCase& c, std::ostream* out) { PrintTo(c.dropped, out); }
 
 class DropTest : public AppWindowTest, public ::testing::WithParamInterface<DropCase> {
 protected:
@@ -107,8 +112,13 @@ protected:
     {
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(dlg.get(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(dlg.get(), &drop);
+        ASSERT_TRUE(drop.isAccepted());
     }
 };
 

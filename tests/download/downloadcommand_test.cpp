@@ -43,6 +43,7 @@ class DownloadCommandTest : public testing::Test {
     // Runs skylark-cli in the work folder, as a user would from a terminal there.
     int Run(const QStringList& args) {
         const CliRun run = RunCli(args, work.path());
+        output = QString::fromUtf8(run.out);
         errors = QString::fromUtf8(run.err);
         return run.exitCode;
     }
@@ -57,6 +58,7 @@ class DownloadCommandTest : public testing::Test {
     QTemporaryDir work;
     std::unique_ptr<FakeLofter> server;
     std::vector<qint64> servedSizes;
+    QString output;
     QString errors;
 };
 
@@ -98,6 +100,11 @@ TEST_F(DownloadCommandTest, TakesTheChosenAlbumsAndReportsFailures) {
     names.sort();
     EXPECT_EQ(names, QStringList({"2-1.jpg", "2-2.jpg", "4-1.jpg", "4-2.jpg", "4-3.jpg", "5-1.jpg",
                                   "5-2.jpg", "5-3.jpg"}));
+
+    // The options were this run's only.
+    ASSERT_EQ(Run({"settings"}), 0);
+    EXPECT_TRUE(output.contains("threadCount: 5\n")) << output.toStdString();
+    EXPECT_TRUE(output.contains("filePrefix: \n")) << output.toStdString();
 }
 
 TEST_F(DownloadCommandTest, RefusesBadArguments) {

@@ -36,7 +36,9 @@ class PictureHost {
         const int port = server_.bind_to_any_port("127.0.0.1");
         base_ = QStringLiteral("http://127.0.0.1:%1/").arg(port);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        WaitFor([this] { return server_.is_running(); });
+        // One request answered: the server's threads are all up, so that tests can count
+        // their own.
+        httplib::Client(base_.chopped(1).toStdString()).Get("/ready");
     }
 
     ~PictureHost() {

@@ -1,0 +1,27 @@
+"""What the shape of a download allows: the time of an ideal client that keeps its slots busy,
+where every request takes the host's delay plus its bytes at the host's bandwidth."""
+
+import heapq
+
+
+def makespan(durations, slots, pause_s=0.0):
+    """Jobs handed out in order to the first free of slots; one slot pauses between jobs."""
+    if not durations:
+        return 0.0
+    if slots == 1:
+        return sum(durations) + pause_s * (len(durations) - 1)
+    ends = [0.0] * min(slots, len(durations))
+    for duration in durations:
+        heapq.heappush(ends, heapq.heappop(ends) + duration)
+    return max(ends)
+
+
+def one_pool_s(albums, slots):
+    """All pictures through one pool, as curl --parallel fetches its list."""
+    return makespan([d for album in albums for d in album], slots)
+
+
+def pool_per_album_s(albums, slots, request_s, pause_s):
+    """The archive page and call, then per album its page and a pool that must end before the
+    next album starts, as the download job runs."""
+    return 2 * request_s + sum(request_s + makespan(album, slots, pause_s) for album in albums)
