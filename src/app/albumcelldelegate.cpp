@@ -11,13 +11,11 @@ const QColor kSelectedBackground(199, 227, 227);
 const QColor kPlaceholderFill(236, 240, 240);
 const QColor kPlaceholderFrame(200, 208, 208);
 
-bool IsThumbnailCell(const QModelIndex& index)
-{
+bool IsThumbnailCell(const QModelIndex& index) {
     return static_cast<const AlbumGridModel*>(index.model())->thumbMode();
 }
 
-void DrawPlaceholder(QPainter* painter, const QRect& area)
-{
+void DrawPlaceholder(QPainter* painter, const QRect& area) {
     painter->fillRect(area, kPlaceholderFill);
     painter->setPen(kPlaceholderFrame);
     painter->drawRect(area.adjusted(0, 0, -1, -1));
@@ -26,8 +24,7 @@ void DrawPlaceholder(QPainter* painter, const QRect& area)
 } // namespace
 
 void AlbumCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                              const QModelIndex& index) const
-{
+                              const QModelIndex& index) const {
     const bool fixed = index.data(AlbumGridModel::FixedCellRole).toBool();
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     QColor background = Qt::white;
@@ -54,20 +51,19 @@ void AlbumCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             painter->drawPixmap(picture, thumbnail);
         painter->setPen(Qt::black);
         content.setTop(picture.bottom() + 1 + kMargin / 2);
-        const QString shown = option.fontMetrics.elidedText(text.toString(), Qt::ElideRight,
-                                                            content.width());
+        const QString shown =
+            option.fontMetrics.elidedText(text.toString(), Qt::ElideRight, content.width());
         painter->drawText(content, Qt::AlignHCenter | Qt::AlignTop, shown);
     } else {
-        const QString shown = option.fontMetrics.elidedText(text.toString(), Qt::ElideRight,
-                                                            content.width());
+        const QString shown =
+            option.fontMetrics.elidedText(text.toString(), Qt::ElideRight, content.width());
         painter->drawText(content, Qt::AlignLeft | Qt::AlignVCenter, shown);
     }
     painter->restore();
 }
 
 QSize AlbumCellDelegate::sizeHint(const QStyleOptionViewItem& option,
-                                  const QModelIndex& index) const
-{
+                                  const QModelIndex& index) const {
     const int lineHeight = option.fontMetrics.height();
     if (IsThumbnailCell(index))
         return {kThumbWidth + 2 * kMargin, kThumbHeight + kMargin / 2 + lineHeight + 2 * kMargin};

@@ -5,7 +5,7 @@
 // Draws the album grid's cells: an 8-pixel margin, white or pale cyan behind black text, the
 // fixed first column as a header, and in thumbnail mode the picture above the text.
 class AlbumCellDelegate : public QStyledItemDelegate {
-public:
+  public:
     static constexpr int kMargin = 8;
     static constexpr int kThumbWidth = 113;
     static constexpr int kThumbHeight = 120;

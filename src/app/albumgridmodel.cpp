@@ -4,18 +4,15 @@
 
 namespace {
 
-const char* const kListHeaders[AlbumGridModel::kListColumns] = {"序号", "名称", "数量", "备注",
-                                                                 "", ""};
+const char* const kListHeaders[AlbumGridModel::kListColumns] = {"序号", "名称", "数量",
+                                                                "备注", "",     ""};
 
 } // namespace
 
 AlbumGridModel::AlbumGridModel(QObject* parent)
-    : QAbstractTableModel(parent)
-{
-}
+    : QAbstractTableModel(parent) {}
 
-void AlbumGridModel::reset(bool thumbMode)
-{
+void AlbumGridModel::reset(bool thumbMode) {
     beginResetModel();
     thumbMode_ = thumbMode;
     cells_.clear();
@@ -23,13 +20,11 @@ void AlbumGridModel::reset(bool thumbMode)
     endResetModel();
 }
 
-void AlbumGridModel::append(const AlbumRow& row, int thumbIndex)
-{
+void AlbumGridModel::append(const AlbumRow& row, int thumbIndex) {
     cells_.push_back({row, thumbIndex});
 }
 
-void AlbumGridModel::publish()
-{
+void AlbumGridModel::publish() {
     if (publishedCells_ == cells_.size())
         return;
     const int oldRows = rowsFor(publishedCells_);
@@ -46,31 +41,26 @@ void AlbumGridModel::publish()
     }
 }
 
-int AlbumGridModel::rowsFor(size_t cells) const
-{
+int AlbumGridModel::rowsFor(size_t cells) const {
     return thumbMode_ ? int((cells + kThumbsPerRow - 1) / kThumbsPerRow) : int(cells);
 }
 
-int AlbumGridModel::addThumbnail(const QPixmap& thumbnail)
-{
+int AlbumGridModel::addThumbnail(const QPixmap& thumbnail) {
     thumbs_.append(thumbnail);
     return int(thumbs_.size()) - 1;
 }
 
-int AlbumGridModel::rowCount(const QModelIndex& parent) const
-{
+int AlbumGridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : rowsFor(publishedCells_);
 }
 
-int AlbumGridModel::columnCount(const QModelIndex& parent) const
-{
+int AlbumGridModel::columnCount(const QModelIndex& parent) const {
     if (parent.isValid())
         return 0;
     return thumbMode_ ? kThumbsPerRow : kListColumns;
 }
 
-const AlbumGridModel::Cell* AlbumGridModel::cellAt(const QModelIndex& index) const
-{
+const AlbumGridModel::Cell* AlbumGridModel::cellAt(const QModelIndex& index) const {
     if (!index.isValid())
         return nullptr;
     const size_t position =
@@ -78,8 +68,7 @@ const AlbumGridModel::Cell* AlbumGridModel::cellAt(const QModelIndex& index) con
     return position < publishedCells_ ? &cells_[position] : nullptr;
 }
 
-QString AlbumGridModel::cellText(const QModelIndex& index, const Cell& cell) const
-{
+QString AlbumGridModel::cellText(const QModelIndex& index, const Cell& cell) const {
     if (thumbMode_)
         return QString::asprintf("%d.", cell.row.albumIndex + 1) + cell.row.name;
     switch (index.column()) {
@@ -96,8 +85,7 @@ QString AlbumGridModel::cellText(const QModelIndex& index, const Cell& cell) con
     }
 }
 
-QVariant AlbumGridModel::data(const QModelIndex& index, int role) const
-{
+QVariant AlbumGridModel::data(const QModelIndex& index, int role) const {
     const Cell* cell = cellAt(index);
     if (cell == nullptr)
         return {};
@@ -121,16 +109,14 @@ QVariant AlbumGridModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant AlbumGridModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
+QVariant AlbumGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (thumbMode_ || orientation != Qt::Horizontal || role != Qt::DisplayRole ||
         section >= kListColumns)
         return {};
     return QString::fromUtf8(kListHeaders[section]);
 }
 
-Qt::ItemFlags AlbumGridModel::flags(const QModelIndex& index) const
-{
+Qt::ItemFlags AlbumGridModel::flags(const QModelIndex& index) const {
     // The empty cells after the last thumbnail are never selected.
     if (cellAt(index) == nullptr)
         return Qt::ItemIsEnabled;

@@ -11,7 +11,7 @@
 // The cells of the album grid: copies of the rows the jobs handed over, laid out one album per
 // row (list mode) or thumbsPerRow albums per row (thumbnail mode). Lives on the window thread.
 class AlbumGridModel : public QAbstractTableModel {
-public:
+  public:
     enum Role {
         AlbumIndexRole = Qt::UserRole, // the cell's data value: its album's index, or nothing
         FixedCellRole,                 // the cell belongs to the fixed first column
@@ -42,7 +42,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-private:
+  private:
     struct Cell {
         AlbumRow row;
         int thumbIndex;

@@ -16,8 +16,7 @@
 
 namespace {
 
-QString TextOf(const QWidget* control)
-{
+QString TextOf(const QWidget* control) {
     if (const auto* box = qobject_cast<const QComboBox*>(control))
         return box->currentText();
     if (const auto* label = qobject_cast<const QLabel*>(control))
@@ -29,8 +28,7 @@ QString TextOf(const QWidget* control)
     return QString();
 }
 
-void SetTextOf(QWidget* control, const QString& text)
-{
+void SetTextOf(QWidget* control, const QString& text) {
     if (auto* box = qobject_cast<QComboBox*>(control))
         box->setEditText(text);
     else if (auto* label = qobject_cast<QLabel*>(control))
@@ -44,64 +42,56 @@ void SetTextOf(QWidget* control, const QString& text)
 } // namespace
 
 DlgJobWindow::DlgJobWindow(CSkylarkDlg& dlg)
-    : dlg_(dlg)
-{
+    : dlg_(dlg) {}
+
+QObject& DlgJobWindow::windowObject() {
+    return dlg_;
 }
 
-QObject& DlgJobWindow::windowObject() { return dlg_; }
-
-QString DlgJobWindow::controlText(int id)
-{
+QString DlgJobWindow::controlText(int id) {
     return run([&] { return TextOf(dlg_.control(id)); });
 }
 
-bool DlgJobWindow::isControlVisible(int id)
-{
+bool DlgJobWindow::isControlVisible(int id) {
     return run([&] {
         const QWidget* control = dlg_.control(id);
         return control != nullptr && !control->isHidden();
     });
 }
 
-int DlgJobWindow::comboIndex(int id)
-{
+int DlgJobWindow::comboIndex(int id) {
     return run([&] {
         const auto* box = qobject_cast<const QComboBox*>(dlg_.control(id));
         return box != nullptr ? box->currentIndex() : -1;
     });
 }
 
-void DlgJobWindow::setControlText(int id, const QString& text)
-{
+void DlgJobWindow::setControlText(int id, const QString& text) {
     run([&] { SetTextOf(dlg_.control(id), text); });
 }
 
-void DlgJobWindow::enableControl(int id, bool enable)
-{
+void DlgJobWindow::enableControl(int id, bool enable) {
     run([&] {
         if (QWidget* control = dlg_.control(id))
             control->setEnabled(enable);
     });
 }
 
-void DlgJobWindow::showControl(int id, bool show)
-{
+void DlgJobWindow::showControl(int id, bool show) {
     run([&] {
         if (QWidget* control = dlg_.control(id))
             control->setVisible(show);
     });
 }
 
-void DlgJobWindow::setChecked(int id, bool checked)
-{
+void DlgJobWindow::setChecked(int id, bool checked) {
     run([&] {
         if (auto* button = qobject_cast<QAbstractButton*>(dlg_.control(id)))
             button->setChecked(checked);
     });
 }
 
-void DlgJobWindow::messageBox(const QString& text)
-{
+void DlgJobWindow::messageBox(const QString& text) {
     run([&] {
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("云雀LOFTER收藏家"), text,
                         QMessageBox::Ok, &dlg_);
@@ -109,22 +99,19 @@ void DlgJobWindow::messageBox(const QString& text)
     });
 }
 
-void DlgJobWindow::resetGrid()
-{
+void DlgJobWindow::resetGrid() {
     run([&] {
         dlg_.ResetGrid();
         dlg_.grid()->ClearThumbnails();
     });
 }
 
-void DlgJobWindow::showAlbum(const AlbumRow& row)
-{
+void DlgJobWindow::showAlbum(const AlbumRow& row) {
     const int thumbIndex = dlg_.thumbMode() ? thumbnailOf(row.albumIndex) : -1;
     run([&] { dlg_.grid()->ShowAlbum(row, thumbIndex); });
 }
 
-int DlgJobWindow::thumbnailOf(int albumIndex)
-{
+int DlgJobWindow::thumbnailOf(int albumIndex) {
     // Only the thread that shows the albums (the list job or the grid rebuild) writes the index.
     ST_PERLISTRECORD& album = dlg_.state().albumList.at(albumIndex);
     if (album.thumbIndex >= 0)
@@ -143,27 +130,23 @@ int DlgJobWindow::thumbnailOf(int albumIndex)
     return album.thumbIndex;
 }
 
-void DlgJobWindow::fitGridRows()
-{
+void DlgJobWindow::fitGridRows() {
     run([&] { dlg_.grid()->FitRows(); });
 }
 
-std::vector<int> DlgJobWindow::selectedAlbums()
-{
+std::vector<int> DlgJobWindow::selectedAlbums() {
     // Read here: the caller's thread is the one the album list is stable for.
     const int albumCount = dlg_.state().albumList.count();
     return run([&] { return dlg_.grid()->SelectedAlbums(albumCount); });
 }
 
-void DlgJobWindow::addHistory(int comboId, const QString& text)
-{
+void DlgJobWindow::addHistory(int comboId, const QString& text) {
     run([&] {
         if (CHistoryComboBox* box = dlg_.historyBox(comboId))
             box->AddHistory(text);
     });
 }
 
-void DlgJobWindow::openFolder(const QString& path)
-{
+void DlgJobWindow::openFolder(const QString& path) {
     run([&] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
 }

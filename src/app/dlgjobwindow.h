@@ -14,7 +14,7 @@ class CSkylarkDlg;
 // The main window as the jobs see it. The one way any thread other than the window's touches
 // the window: run() carries the call over to the window's thread and waits for it.
 class DlgJobWindow : public JobWindow {
-public:
+  public:
     explicit DlgJobWindow(CSkylarkDlg& dlg);
 
     // Runs the call on the window's thread and returns its result. A job thread waits until the
@@ -36,7 +36,7 @@ public:
     void addHistory(int comboId, const QString& text) override;
     void openFolder(const QString& path) override;
 
-private:
+  private:
     QObject& windowObject();
     // The album's thumbnail index, made on the calling thread when it has none yet.
     int thumbnailOf(int albumIndex);
@@ -44,14 +44,14 @@ private:
     CSkylarkDlg& dlg_;
 };
 
-template <typename Call> auto DlgJobWindow::run(Call&& call) -> std::invoke_result_t<Call&>
-{
+template <typename Call> auto DlgJobWindow::run(Call&& call) -> std::invoke_result_t<Call&> {
     using Result = std::invoke_result_t<Call&>;
     QObject& window = windowObject();
     if (QThread::currentThread() == window.thread())
         return call();
     if constexpr (std::is_void_v<Result>) {
-        QMetaObject::invokeMethod(&window, [&call] { call(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &window, [&call] { call(); }, Qt::BlockingQueuedConnection);
     } else {
         Result result{};
         QMetaObject::invokeMethod(

@@ -5,13 +5,13 @@
 // A link of the main window: its text underlined in link colour, or as plain grey text while
 // disabled.
 class CLinkCtrl : public QLabel {
-public:
+  public:
     CLinkCtrl(const QString& text, QWidget* parent);
 
-protected:
+  protected:
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     void showText();
 
     QString text_;

@@ -1,7 +1,6 @@
 #include "skylarkapp.h"
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     CSkylarkApp app(argc, argv);
     app.InitInstance();
 }

@@ -17,8 +17,7 @@ constexpr int kPublishDelayMs = 100;
 
 CMyGridCtrl::CMyGridCtrl(QWidget* parent)
     : QTableView(parent)
-    , model_(new AlbumGridModel(this))
-{
+    , model_(new AlbumGridModel(this)) {
     setModel(model_);
     setItemDelegate(new AlbumCellDelegate(this));
     verticalHeader()->hide();
@@ -37,8 +36,7 @@ CMyGridCtrl::CMyGridCtrl(QWidget* parent)
     connect(&publishTimer_, &QTimer::timeout, model_, &AlbumGridModel::publish);
 }
 
-void CMyGridCtrl::ResetGrid(bool thumbMode)
-{
+void CMyGridCtrl::ResetGrid(bool thumbMode) {
     publishTimer_.stop();
     model_->reset(thumbMode);
     setSelectionBehavior(thumbMode ? QAbstractItemView::SelectItems
@@ -57,8 +55,7 @@ void CMyGridCtrl::ResetGrid(bool thumbMode)
     horizontalHeader()->setFixedHeight(thumbMode ? 0 : fontMetrics().height() + 2 * margin);
 }
 
-void CMyGridCtrl::ShowAlbum(const AlbumRow& row, int thumbIndex)
-{
+void CMyGridCtrl::ShowAlbum(const AlbumRow& row, int thumbIndex) {
     if (!model_->thumbMode() && !filterText.isEmpty() && !row.name.contains(filterText))
         return;
     model_->append(row, thumbIndex);
@@ -66,16 +63,14 @@ void CMyGridCtrl::ShowAlbum(const AlbumRow& row, int thumbIndex)
         publishTimer_.start();
 }
 
-void CMyGridCtrl::FitRows()
-{
+void CMyGridCtrl::FitRows() {
     publishTimer_.stop();
     model_->publish();
     resizeRowsToContents();
     viewport()->update();
 }
 
-std::vector<int> CMyGridCtrl::SelectedAlbums(int albumCount) const
-{
+std::vector<int> CMyGridCtrl::SelectedAlbums(int albumCount) const {
     // Grid order: by row, then by column; a list row counts once however many cells it has.
     std::set<std::pair<int, int>> cells;
     for (const QModelIndex& index : selectionModel()->selectedIndexes())
@@ -89,8 +84,7 @@ std::vector<int> CMyGridCtrl::SelectedAlbums(int albumCount) const
     return albums;
 }
 
-void CMyGridCtrl::SelectAll(bool all)
-{
+void CMyGridCtrl::SelectAll(bool all) {
     if (all) {
         selectAll();
         return;
@@ -99,14 +93,12 @@ void CMyGridCtrl::SelectAll(bool all)
     selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
 }
 
-void CMyGridCtrl::SetSingleRowSelection(bool on)
-{
+void CMyGridCtrl::SetSingleRowSelection(bool on) {
     singleRowSelection_ = on;
     applySelectionMode();
 }
 
-void CMyGridCtrl::applySelectionMode()
-{
+void CMyGridCtrl::applySelectionMode() {
     // A plain click toggles one album, as a click with Ctrl held would.
     const bool single = singleRowSelection_ && !model_->thumbMode();
     setSelectionMode(single ? QAbstractItemView::SingleSelection

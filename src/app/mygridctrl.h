@@ -10,7 +10,7 @@
 // The album grid. Every call comes on the window thread (jobs reach it through the window's
 // cross-thread calls), so painting never meets a change in progress.
 class CMyGridCtrl : public QTableView {
-public:
+  public:
     explicit CMyGridCtrl(QWidget* parent = nullptr);
 
     // Empties the grid and lays it out for the mode; the thumbnails are kept.
@@ -35,7 +35,7 @@ public:
 
     QString filterText; // list-mode rebuilds show only names that hold it
 
-private:
+  private:
     void applySelectionMode();
 
     AlbumGridModel* model_;

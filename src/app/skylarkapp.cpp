@@ -5,8 +5,7 @@
 #include <cstdlib>
 
 CSkylarkApp::CSkylarkApp(int& argc, char** argv)
-    : QApplication(argc, argv)
-{
+    : QApplication(argc, argv) {
     // The dialog font of the window's template, in a face that has the Chinese texts.
     setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
     // Names where profile settings would live; the program keeps none there.
@@ -14,8 +13,7 @@ CSkylarkApp::CSkylarkApp(int& argc, char** argv)
     setQuitOnLastWindowClosed(false);
 }
 
-void CSkylarkApp::InitInstance()
-{
+void CSkylarkApp::InitInstance() {
     CSkylarkDlg dlg;
     connect(&dlg, &QDialog::finished, this, &QCoreApplication::quit);
     const int result = exec();

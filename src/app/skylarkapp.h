@@ -4,7 +4,7 @@
 
 // The application: shows the main window and runs until the user closes it.
 class CSkylarkApp : public QApplication {
-public:
+  public:
     CSkylarkApp(int& argc, char** argv);
 
     // Runs the main window; ends the process when it closes.

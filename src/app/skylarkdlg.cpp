@@ -34,8 +34,7 @@ namespace {
 constexpr int kClipboardAddressMax = 199;
 constexpr int kDroppedPathMax = 512;
 
-QString GetClipboardText()
-{
+QString GetClipboardText() {
     Trace("clipboard");
     QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty()) {
@@ -46,8 +45,7 @@ QString GetClipboardText()
     return nul < 0 ? text : text.left(nul);
 }
 
-QString WithSlash(QString folder)
-{
+QString WithSlash(QString folder) {
     if (!folder.endsWith(u'/'))
         folder += u'/';
     return folder;
@@ -55,8 +53,7 @@ QString WithSlash(QString folder)
 
 // Started from a temporary folder (out of an archive, say), the program saves into the user's
 // documents instead, where the pictures survive.
-QString DocumentsSaveFolder()
-{
+QString DocumentsSaveFolder() {
     const QString folder =
         WithSlash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) +
         QStringLiteral("澜图坊/");
@@ -67,8 +64,7 @@ QString DocumentsSaveFolder()
 } // namespace
 
 CSkylarkDlg::CSkylarkDlg()
-    : window_(*this)
-{
+    : window_(*this) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setAcceptDrops(true);
@@ -76,8 +72,7 @@ CSkylarkDlg::CSkylarkDlg()
     OnInitDialog();
 }
 
-CHistoryComboBox* CSkylarkDlg::historyBox(int id) const
-{
+CHistoryComboBox* CSkylarkDlg::historyBox(int id) const {
     if (id == IDC_ADDRESS)
         return address_;
     if (id == IDC_SAVEPATH)
@@ -85,8 +80,7 @@ CHistoryComboBox* CSkylarkDlg::historyBox(int id) const
     return nullptr;
 }
 
-void CSkylarkDlg::OnInitDialog()
-{
+void CSkylarkDlg::OnInitDialog() {
     setWindowTitle(QStringLiteral("云雀LOFTER收藏家"));
     static_cast<QLabel*>(control(IDC_STARTNOTICE))->setText(StartupNoticeText());
     ResetGrid();
@@ -102,16 +96,13 @@ void CSkylarkDlg::OnInitDialog()
 
     LoadSettings(state_.softData, state_.workFolder);
     LoadCookieJar(state_.workFolder);
-    address_->clear();
     for (const QString& url : RecentEntries(state_.softData, RECENT_URLS))
         address_->AddHistory(url);
-    savePath_->clear();
     const QStringList paths = RecentEntries(state_.softData, RECENT_PATHS);
     for (const QString& path : paths)
         savePath_->AddHistory(path);
     if (!paths.isEmpty())
         savePath_->setEditText(paths.first());
-    thumbBox_->setChecked(thumbMode_);
 
     splashWnd_ = new CSplashScreenEx(SplashText(), this);
     splashWnd_->show();
@@ -123,8 +114,7 @@ void CSkylarkDlg::OnInitDialog()
     control(IDC_HOMELINK)->setEnabled(true);
 }
 
-void CSkylarkDlg::StartupProc()
-{
+void CSkylarkDlg::StartupProc() {
     const QStringList names = SiteNames();
     QCoreApplication::postEvent(this, new QEvent(WM_STARTUPDONE));
     // One call, so that no click of the user comes between the steps.
@@ -136,15 +126,13 @@ void CSkylarkDlg::StartupProc()
     });
 }
 
-void CSkylarkDlg::FillSiteSelector(const QStringList& names)
-{
+void CSkylarkDlg::FillSiteSelector(const QStringList& names) {
     site_->clear();
     site_->addItems(names);
     site_->setCurrentIndex(SITE_LOFTER);
 }
 
-bool CSkylarkDlg::event(QEvent* event)
-{
+bool CSkylarkDlg::event(QEvent* event) {
     if (event->type() == WM_STARTUPDONE) {
         OnStartupDone();
         return true;
@@ -152,8 +140,7 @@ bool CSkylarkDlg::event(QEvent* event)
     return QDialog::event(event);
 }
 
-void CSkylarkDlg::OnStartupDone()
-{
+void CSkylarkDlg::OnStartupDone() {
     if (splashWnd_ != nullptr) {
         splashWnd_->hide();
         splashWnd_->deleteLater();
@@ -163,8 +150,7 @@ void CSkylarkDlg::OnStartupDone()
     state_.ready = true;
 }
 
-void CSkylarkDlg::UseSaveFolder(const QString& folder)
-{
+void CSkylarkDlg::UseSaveFolder(const QString& folder) {
     savePath_->setEditText(folder);
     if (AddRecent(state_.softData, folder, RECENT_PATHS)) {
         savePath_->AddHistory(folder);
@@ -172,31 +158,27 @@ void CSkylarkDlg::UseSaveFolder(const QString& folder)
     }
 }
 
-void CSkylarkDlg::OnSetFolder()
-{
+void CSkylarkDlg::OnSetFolder() {
     const QString folder = QFileDialog::getExistingDirectory(
         this, QStringLiteral("请选择文件保存目录："), savePath_->currentText().trimmed());
     if (!folder.isEmpty())
         UseSaveFolder(WithSlash(folder));
 }
 
-void CSkylarkDlg::OnOpenFolder()
-{
-    QString folder = savePath_->currentText();
-    if (pool_.poolRunning())
-        folder = state_.picJobs.folder;
+void CSkylarkDlg::OnOpenFolder() {
+    // The folder of the album being downloaded is the download driver's to change at any
+    // moment, so the window cannot read it safely; the save folder holds it.
+    const QString folder = savePath_->currentText();
     if (!folder.isEmpty())
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
-void CSkylarkDlg::dragEnterEvent(QDragEnterEvent* event)
-{
+void CSkylarkDlg::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
-void CSkylarkDlg::dropEvent(QDropEvent* event)
-{
+void CSkylarkDlg::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.isEmpty() || !urls.first().isLocalFile())
         return;

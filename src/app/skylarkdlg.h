@@ -22,12 +22,11 @@ inline constexpr QEvent::Type WM_STARTUPDONE = QEvent::Type(1439);
 // The main window: owns the state of a run and the controls of template 102, and starts the
 // jobs. Jobs reach it only through its DlgJobWindow.
 class CSkylarkDlg : public QDialog {
-public:
+  public:
     CSkylarkDlg();
 
     AppState& state() { return state_; }
     DlgJobWindow& jobWindow() { return window_; }
-    PoolControl& poolControl() { return pool_; }
     QWidget* control(int id) const { return controls_.value(id); }
     CMyGridCtrl* grid() const { return grid_; }
     CHistoryComboBox* historyBox(int id) const;
@@ -50,12 +49,12 @@ public:
     // Empties the grid in the current layout and clears "全选"; the thumbnails are kept.
     void ResetGrid();
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     void CreateControls();
     void OnInitDialog();
     void FillSiteSelector(const QStringList& names);

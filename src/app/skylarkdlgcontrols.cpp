@@ -20,16 +20,14 @@ constexpr int kClientWidth = 471;
 constexpr int kClientHeight = 323;
 
 // Gives a drop-down list as many visible entries as its list extent holds.
-void FitListExtent(QComboBox* box, int extentPixels)
-{
+void FitListExtent(QComboBox* box, int extentPixels) {
     const int entry = box->fontMetrics().height() + 4;
     box->setMaxVisibleItems(std::max(1, (extentPixels - box->height()) / entry));
 }
 
 } // namespace
 
-void CSkylarkDlg::CreateControls()
-{
+void CSkylarkDlg::CreateControls() {
     const DialogUnits du(font());
     auto* client = new QWidget(this);
     client->setFixedSize(du.x(kClientWidth), du.y(kClientHeight));

@@ -10,14 +10,12 @@
 #include <system_error>
 #include <thread>
 
-void CSkylarkDlg::ResetGrid()
-{
+void CSkylarkDlg::ResetGrid() {
     selectAll_->setChecked(false);
     grid_->ResetGrid(thumbMode_);
 }
 
-void CSkylarkDlg::OnThumbMode()
-{
+void CSkylarkDlg::OnThumbMode() {
     if (state_.modeSwitchState != MODESWITCH_IDLE) {
         const auto answer = QMessageBox::question(this, QStringLiteral("提示"),
                                                   QStringLiteral("模式转换未完成,是否中断?"));
@@ -42,14 +40,15 @@ void CSkylarkDlg::OnThumbMode()
     }
 }
 
-void CSkylarkDlg::RebuildGrid()
-{
-    for (int i = 0;
-         i < state_.albumList.count() && state_.modeSwitchState != MODESWITCH_ABANDON; ++i)
+void CSkylarkDlg::RebuildGrid() {
+    for (int i = 0; i < state_.albumList.count() && state_.modeSwitchState != MODESWITCH_ABANDON;
+         ++i)
         ShowAlbum(state_.albumList, window_, i);
     window_.fitGridRows();
     window_.run([this] { grid_->filterText.clear(); });
     state_.modeSwitchState = MODESWITCH_IDLE;
 }
 
-void CSkylarkDlg::OnSelectAll() { grid_->SelectAll(selectAll_->isChecked()); }
+void CSkylarkDlg::OnSelectAll() {
+    grid_->SelectAll(selectAll_->isChecked());
+}

@@ -8,18 +8,18 @@
 
 #include <QComboBox>
 
-void CSkylarkDlg::OnGetList()
-{
+void CSkylarkDlg::OnGetList() {
     // A grid rebuild still reads the album list that a new listing would clear.
     if (state_.modeSwitchState != MODESWITCH_IDLE)
         return;
     ::OnGetList(state_, window_);
 }
 
-void CSkylarkDlg::OnDownload() { ::OnDownload(state_, pool_, window_); }
+void CSkylarkDlg::OnDownload() {
+    ::OnDownload(state_, pool_, window_);
+}
 
-void CSkylarkDlg::OnAddressEditChange()
-{
+void CSkylarkDlg::OnAddressEditChange() {
     const SiteGuess guess = RecognizeSite(address_->currentText(), site_->currentIndex());
     if (guess.siteIndex < 0)
         return;
@@ -29,15 +29,15 @@ void CSkylarkDlg::OnAddressEditChange()
         subKind_->setCurrentIndex(guess.subKindIndex);
 }
 
-void CSkylarkDlg::OnAddressSelChange()
-{
+void CSkylarkDlg::OnAddressSelChange() {
     // The chosen entry already stands in the edit field.
     OnAddressEditChange();
 }
 
-void CSkylarkDlg::OnSiteSelChange()
-{
-    state_.siteIndex = SITE_LOFTER;
+void CSkylarkDlg::OnSiteSelChange() {
+    // A job that has just been started owns siteIndex before it has disabled the selector.
+    if (state_.listState == LIST_IDLE && state_.downState == DOWN_IDLE)
+        state_.siteIndex = SITE_LOFTER;
     QRect address = address_->geometry();
     if (site_->currentIndex() != 0) {
         subKind_->hide();

@@ -10,8 +10,7 @@ namespace {
 const QColor kCutOutColour(212, 120, 120);
 const QRect kTextArea(QPoint(30, 50), QPoint(290, 159));
 
-QPixmap SplashPicture()
-{
+QPixmap SplashPicture() {
     QPixmap picture(320, 200);
     picture.fill(kCutOutColour);
     QPainter painter(&picture);
@@ -29,15 +28,13 @@ QPixmap SplashPicture()
 CSplashScreenEx::CSplashScreenEx(const QString& text, QWidget* owner)
     : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint)
     , picture_(SplashPicture())
-    , text_(text)
-{
+    , text_(text) {
     setFixedSize(picture_.size());
     setMask(picture_.createMaskFromColor(kCutOutColour, Qt::MaskInColor));
     move(screen()->availableGeometry().center() - rect().center());
 }
 
-void CSplashScreenEx::paintEvent(QPaintEvent*)
-{
+void CSplashScreenEx::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawPixmap(0, 0, picture_);
     QFont textFont = font();

@@ -7,13 +7,13 @@
 // The borderless picture shown, centred on the screen, while the program starts. It has no
 // timer: the main window ends it when start-up is done.
 class CSplashScreenEx : public QWidget {
-public:
+  public:
     CSplashScreenEx(const QString& text, QWidget* owner);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QPixmap picture_;
     QString text_;
 };

@@ -13,8 +13,7 @@ constexpr uint32_t kCoverTimeoutMs = 30000;
 
 } // namespace
 
-QImage MakeThumbnail(const QString& workFolder, int albumIndex, const QString& coverUrl)
-{
+QImage MakeThumbnail(const QString& workFolder, int albumIndex, const QString& coverUrl) {
     const QString folder = workFolder + QStringLiteral("tmp/");
     if (albumIndex == 0)
         QDir().mkpath(folder);

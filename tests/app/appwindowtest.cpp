@@ -11,8 +11,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-void AppWindowTest::SetUp()
-{
+void AppWindowTest::SetUp() {
     ASSERT_TRUE(home.isValid());
     qputenv("HOME", home.path().toUtf8());
     work = std::make_unique<QTemporaryDir>();
@@ -27,8 +26,7 @@ void AppWindowTest::SetUp()
     boxWatcher_.start();
 }
 
-void AppWindowTest::TearDown()
-{
+void AppWindowTest::TearDown() {
     if (dlg) {
         AppState& state = dlg->state();
         EXPECT_TRUE(WaitFor([&] {
@@ -44,8 +42,7 @@ void AppWindowTest::TearDown()
     QDir::setCurrent(previousFolder_);
 }
 
-void AppWindowTest::AnswerMessageBox()
-{
+void AppWindowTest::AnswerMessageBox() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr)
         return;
@@ -56,59 +53,51 @@ void AppWindowTest::AnswerMessageBox()
     button->click();
 }
 
-void AppWindowTest::StartApp()
-{
+void AppWindowTest::StartApp() {
     dlg = std::make_unique<CSkylarkDlg>();
     ASSERT_TRUE(WaitFor([&] { return dlg->state().ready && dlg->isVisible(); }));
     // The start-up worker's last call has run once the selector shows LOFTER.
     ASSERT_TRUE(WaitFor([&] { return control<QComboBox>(IDC_SITE)->count() > 0; }));
 }
 
-void AppWindowTest::Serve(fakelofter::Blog blog, int delayMs)
-{
+void AppWindowTest::Serve(fakelofter::Blog blog, int delayMs) {
     fakelofter::Site site;
     site.options.delayMs = delayMs;
     site.blogs.push_back(std::move(blog));
     server = std::make_unique<fakelofter::FakeLofter>(std::move(site));
 }
 
-QString AppWindowTest::BlogAddress() const
-{
+QString AppWindowTest::BlogAddress() const {
     return QString::fromStdString(server->blogUrl("blog"));
 }
 
-void AppWindowTest::Click(int id)
-{
+void AppWindowTest::Click(int id) {
     QWidget* target = dlg->control(id);
     ASSERT_NE(target, nullptr);
     ASSERT_TRUE(target->isEnabled()) << id;
     QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
 }
 
-void AppWindowTest::ClickCell(int row, int column)
-{
+void AppWindowTest::ClickCell(int row, int column) {
     CMyGridCtrl* grid = dlg->grid();
     const QRect cell = grid->visualRect(grid->model()->index(row, column));
     ASSERT_FALSE(cell.isEmpty());
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
-void AppWindowTest::Type(int id, const QString& text)
-{
+void AppWindowTest::Type(int id, const QString& text) {
     QLineEdit* edit = dlg->historyBox(id)->lineEdit();
     edit->clear();
     QTest::keyClicks(edit, text);
 }
 
-void AppWindowTest::ListBlog()
-{
+void AppWindowTest::ListBlog() {
     dlg->historyBox(IDC_ADDRESS)->setEditText(BlogAddress());
     Click(IDC_GETLIST);
     WaitForListingEnd();
 }
 
-void AppWindowTest::WaitForListingEnd()
-{
+void AppWindowTest::WaitForListingEnd() {
     // Remembering the address is the last thing a listing that found albums does.
     ASSERT_TRUE(WaitFor([&] {
         return dlg->state().listState == LIST_IDLE &&
@@ -116,15 +105,15 @@ void AppWindowTest::WaitForListingEnd()
     }));
 }
 
-QString AppWindowTest::Text(int id) const { return dlg->jobWindow().controlText(id); }
+QString AppWindowTest::Text(int id) const {
+    return dlg->jobWindow().controlText(id);
+}
 
-bool AppWindowTest::WaitFor(const std::function<bool()>& condition, int timeoutMs)
-{
+bool AppWindowTest::WaitFor(const std::function<bool()>& condition, int timeoutMs) {
     return QTest::qWaitFor(condition, timeoutMs);
 }
 
-fakelofter::Blog MakeBlog(const std::vector<std::string>& titles, int pictures)
-{
+fakelofter::Blog MakeBlog(const std::vector<std::string>& titles, int pictures) {
     fakelofter::Blog blog;
     blog.name = "blog";
     blog.title = "春日手帖";
@@ -141,8 +130,7 @@ fakelofter::Blog MakeBlog(const std::vector<std::string>& titles, int pictures)
     return blog;
 }
 
-fakelofter::Blog NumberedBlog(int posts)
-{
+fakelofter::Blog NumberedBlog(int posts) {
     std::vector<std::string> titles;
     for (int i = 1; i <= posts; ++i)
         titles.push_back("post " + std::to_string(i));

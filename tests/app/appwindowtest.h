@@ -17,7 +17,7 @@
 // The main window started as the program starts it, in a work folder and home of its own, with
 // message boxes answered (and remembered) as they come up.
 class AppWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -27,8 +27,7 @@ protected:
     void Serve(fakelofter::Blog blog, int delayMs = 0);
     QString BlogAddress() const;
 
-    template <typename Control> Control* control(int id) const
-    {
+    template <typename Control> Control* control(int id) const {
         return qobject_cast<Control*>(dlg->control(id));
     }
     void Click(int id);
@@ -53,7 +52,7 @@ protected:
     QStringList messages;
     QMessageBox::StandardButton answer = QMessageBox::No;
 
-private:
+  private:
     void AnswerMessageBox();
 
     QString previousFolder_;

@@ -12,8 +12,7 @@ namespace {
 
 using GridModeTest = AppWindowTest;
 
-TEST_F(GridModeTest, TheSwitchLaysTheAlbumsOutAsThumbnailsAndBack)
-{
+TEST_F(GridModeTest, TheSwitchLaysTheAlbumsOutAsThumbnailsAndBack) {
     Serve(MakeBlog({"a", "b", "c", "d", "e", "f", "g"}));
     StartApp();
     ListBlog();
@@ -50,9 +49,8 @@ TEST_F(GridModeTest, TheSwitchLaysTheAlbumsOutAsThumbnailsAndBack)
 
 // Albums with covers on a slow host, so that a rebuild takes a while.
 class SlowCoverTest : public AppWindowTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         AppWindowTest::SetUp();
         Serve(MakeBlog({"a", "b", "c", "d", "e", "f", "g", "h"}), 150);
         StartApp();
@@ -65,15 +63,13 @@ protected:
         }
     }
 
-    void SwitchAndWaitForTheFirstThumbnail()
-    {
+    void SwitchAndWaitForTheFirstThumbnail() {
         Click(IDC_THUMBMODE);
         ASSERT_TRUE(WaitFor([&] { return dlg->grid()->model()->rowCount() > 0; }));
     }
 };
 
-TEST_F(SlowCoverTest, ThumbnailsAreTheCoversScaledIntoTheWorkFolder)
-{
+TEST_F(SlowCoverTest, ThumbnailsAreTheCoversScaledIntoTheWorkFolder) {
     SwitchAndWaitForTheFirstThumbnail();
     const QPixmap first =
         dlg->grid()->model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>();
@@ -81,8 +77,7 @@ TEST_F(SlowCoverTest, ThumbnailsAreTheCoversScaledIntoTheWorkFolder)
     EXPECT_TRUE(QFileInfo::exists(workFolder + "tmp/0.jpg"));
 }
 
-TEST_F(SlowCoverTest, AnsweringNoLetsTheRebuildGoOn)
-{
+TEST_F(SlowCoverTest, AnsweringNoLetsTheRebuildGoOn) {
     SwitchAndWaitForTheFirstThumbnail();
     answer = QMessageBox::No;
     Click(IDC_THUMBMODE);
@@ -94,8 +89,7 @@ TEST_F(SlowCoverTest, AnsweringNoLetsTheRebuildGoOn)
     EXPECT_EQ(dlg->grid()->thumbnailCount(), 8);
 }
 
-TEST_F(SlowCoverTest, AnsweringYesAbandonsTheRebuild)
-{
+TEST_F(SlowCoverTest, AnsweringYesAbandonsTheRebuild) {
     SwitchAndWaitForTheFirstThumbnail();
     answer = QMessageBox::Yes;
     Click(IDC_THUMBMODE);

@@ -13,17 +13,15 @@
 namespace {
 
 class HistoryComboBoxTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         box.AddHistory(QStringLiteral("http://Cat.LOFTER.com/"));
         box.AddHistory(QStringLiteral("http://dog.lofter.com/zel?!oxffHidden"));
         box.AddHistory(QStringLiteral("http://example.org/"));
         box.show();
     }
 
-    void Type(const QString& text)
-    {
+    void Type(const QString& text) {
         box.lineEdit()->clear();
         QTest::keyClicks(box.lineEdit(), text);
     }
@@ -31,8 +29,7 @@ protected:
     CHistoryComboBox box;
 };
 
-TEST_F(HistoryComboBoxTest, TypingListsTheMatchingEntriesInLowerCase)
-{
+TEST_F(HistoryComboBoxTest, TypingListsTheMatchingEntriesInLowerCase) {
     Type(QStringLiteral("LOFTER"));
     EXPECT_EQ(box.filteredEntries(),
               QStringList({"http://cat.lofter.com/", "http://dog.lofter.com/"}));
@@ -43,8 +40,7 @@ TEST_F(HistoryComboBoxTest, TypingListsTheMatchingEntriesInLowerCase)
     EXPECT_EQ(box.filteredEntries(), QStringList({"http://example.org/"}));
 }
 
-TEST_F(HistoryComboBoxTest, NoMatchOrNoTextClosesTheList)
-{
+TEST_F(HistoryComboBoxTest, NoMatchOrNoTextClosesTheList) {
     Type(QStringLiteral("weibo"));
     EXPECT_TRUE(box.filteredEntries().isEmpty());
     Type(QStringLiteral("cat"));
@@ -55,8 +51,7 @@ TEST_F(HistoryComboBoxTest, NoMatchOrNoTextClosesTheList)
     EXPECT_TRUE(box.filteredEntries().isEmpty());
 }
 
-TEST_F(HistoryComboBoxTest, TheArrowListsEveryEntryAsItWasGiven)
-{
+TEST_F(HistoryComboBoxTest, TheArrowListsEveryEntryAsItWasGiven) {
     Type(QStringLiteral("cat"));
     box.showPopup();
     QStringList items;
@@ -69,8 +64,7 @@ TEST_F(HistoryComboBoxTest, TheArrowListsEveryEntryAsItWasGiven)
 
 using AddressBoxTest = AppWindowTest;
 
-TEST_F(AddressBoxTest, ATypedAddressSelectsItsSite)
-{
+TEST_F(AddressBoxTest, ATypedAddressSelectsItsSite) {
     StartApp();
     auto* site = control<QComboBox>(IDC_SITE);
     QWidget* subKind = dlg->control(IDC_SUBKIND);
@@ -98,8 +92,7 @@ TEST_F(AddressBoxTest, ATypedAddressSelectsItsSite)
     EXPECT_EQ(site->currentIndex(), SITE_LOFTER);
 }
 
-TEST_F(AddressBoxTest, ChoosingAnotherSiteKeepsListingWithLofter)
-{
+TEST_F(AddressBoxTest, ChoosingAnotherSiteKeepsListingWithLofter) {
     StartApp();
     auto* site = control<QComboBox>(IDC_SITE);
     QTest::keyClick(site, Qt::Key_Up);

@@ -13,8 +13,7 @@ namespace {
 
 using ListingTest = AppWindowTest;
 
-TEST_F(ListingTest, GetListShowsEveryAlbumAndRemembersTheAddress)
-{
+TEST_F(ListingTest, GetListShowsEveryAlbumAndRemembersTheAddress) {
     Serve(MakeBlog({"樱花", "海边", "晚霞"}));
     StartApp();
     ListBlog();
@@ -39,8 +38,7 @@ TEST_F(ListingTest, GetListShowsEveryAlbumAndRemembersTheAddress)
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(ListingTest, TheButtonStopsARunningListingWhichKeepsItsAlbums)
-{
+TEST_F(ListingTest, TheButtonStopsARunningListingWhichKeepsItsAlbums) {
     Serve(NumberedBlog(120), 300);
     StartApp();
     dlg->historyBox(IDC_ADDRESS)->setEditText(BlogAddress());
@@ -60,8 +58,7 @@ TEST_F(ListingTest, TheButtonStopsARunningListingWhichKeepsItsAlbums)
     EXPECT_TRUE(dlg->control(IDC_DOWNLOAD)->isEnabled());
 }
 
-TEST_F(ListingTest, AnEmptyAddressIsRefused)
-{
+TEST_F(ListingTest, AnEmptyAddressIsRefused) {
     StartApp();
     Click(IDC_GETLIST);
     ASSERT_TRUE(WaitFor([&] { return dlg->state().listState == LIST_IDLE; }));
@@ -69,8 +66,7 @@ TEST_F(ListingTest, AnEmptyAddressIsRefused)
     EXPECT_FALSE(dlg->control(IDC_DOWNLOAD)->isEnabled());
 }
 
-TEST_F(ListingTest, ClicksToggleAlbumsAndSelectAllTakesAllOrNone)
-{
+TEST_F(ListingTest, ClicksToggleAlbumsAndSelectAllTakesAllOrNone) {
     Serve(MakeBlog({"a", "b", "c"}));
     StartApp();
     ListBlog();
@@ -93,8 +89,7 @@ TEST_F(ListingTest, ClicksToggleAlbumsAndSelectAllTakesAllOrNone)
     EXPECT_EQ(SelectedAlbums(), std::vector<int>({1}));
 }
 
-TEST_F(ListingTest, DownloadFetchesEverySelectedAlbumIntoItsFolder)
-{
+TEST_F(ListingTest, DownloadFetchesEverySelectedAlbumIntoItsFolder) {
     Serve(MakeBlog({"樱花", "海边", "晚霞"}, 2));
     StartApp();
     ListBlog();

@@ -20,8 +20,7 @@ namespace {
 
 using StartupTest = AppWindowTest;
 
-TEST_F(StartupTest, AFirstRunFromATemporaryFolderSavesIntoTheDocuments)
-{
+TEST_F(StartupTest, AFirstRunFromATemporaryFolderSavesIntoTheDocuments) {
     StartApp();
 
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("云雀LOFTER收藏家"));
@@ -46,8 +45,7 @@ TEST_F(StartupTest, AFirstRunFromATemporaryFolderSavesIntoTheDocuments)
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(StartupTest, RecentListsOfSoftDatFillTheBoxesAndTheNewestPathIsUsed)
-{
+TEST_F(StartupTest, RecentListsOfSoftDatFillTheBoxesAndTheNewestPathIsUsed) {
     ST_SOFTDATA data{};
     AddRecent(data, QStringLiteral("/pictures/old/"), RECENT_PATHS);
     AddRecent(data, QStringLiteral("/pictures/new/"), RECENT_PATHS);
@@ -63,8 +61,7 @@ TEST_F(StartupTest, RecentListsOfSoftDatFillTheBoxesAndTheNewestPathIsUsed)
     EXPECT_EQ(dlg->historyBox(IDC_ADDRESS)->history(), QStringList({"http://a.lofter.com/"}));
 }
 
-TEST_F(StartupTest, AStartOutsideATemporaryFolderSavesIntoTheWorkFolder)
-{
+TEST_F(StartupTest, AStartOutsideATemporaryFolderSavesIntoTheWorkFolder) {
     QTemporaryDir outside(QCoreApplication::applicationDirPath() + "/work-XXXXXX");
     ASSERT_TRUE(outside.isValid());
     QDir::setCurrent(outside.path());
@@ -81,12 +78,13 @@ struct ClipboardCase {
     QString address;
 };
 
-void PrintTo(const ClipboardCase& c, std::ostream* out) { *out << c.label; }
+void PrintTo(const ClipboardCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class ClipboardTest : public AppWindowTest, public ::testing::WithParamInterface<ClipboardCase> {};
 
-TEST_P(ClipboardTest, AShortClipboardTextBecomesTheAddress)
-{
+TEST_P(ClipboardTest, AShortClipboardTextBecomesTheAddress) {
     QGuiApplication::clipboard()->setText(GetParam().clipboard);
     StartApp();
     EXPECT_EQ(Text(IDC_ADDRESS), GetParam().address);
@@ -104,12 +102,13 @@ struct DropCase {
     QString savePath;
 };
 
-void PrintTo(const DropCase& c, std::ostream* out) { PrintTo(c.dropped, out); }
+void PrintTo(const DropCase& c, std::ostream* out) {
+    PrintTo(c.dropped, out);
+}
 
 class DropTest : public AppWindowTest, public ::testing::WithParamInterface<DropCase> {
-protected:
-    void Drop(const QString& path)
-    {
+  protected:
+    void Drop(const QString& path) {
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
@@ -122,8 +121,7 @@ protected:
     }
 };
 
-TEST_P(DropTest, ADroppedItemSetsItsFolderOnceAmongTheRecentPaths)
-{
+TEST_P(DropTest, ADroppedItemSetsItsFolderOnceAmongTheRecentPaths) {
     StartApp();
     Drop(GetParam().dropped);
     Drop(GetParam().dropped);
@@ -137,10 +135,9 @@ TEST_P(DropTest, ADroppedItemSetsItsFolderOnceAmongTheRecentPaths)
     EXPECT_EQ(RecentEntries(saved, RECENT_PATHS), QStringList({GetParam().savePath}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Items, DropTest,
-    ::testing::Values(DropCase{"/data/pictures/cat.jpg", "/data/pictures/"},
-                      DropCase{"/data/pictures", "/data/pictures/"},
-                      DropCase{"/data/v1.2", "/data/"}));
+INSTANTIATE_TEST_SUITE_P(Items, DropTest,
+                         ::testing::Values(DropCase{"/data/pictures/cat.jpg", "/data/pictures/"},
+                                           DropCase{"/data/pictures", "/data/pictures/"},
+                                           DropCase{"/data/v1.2", "/data/"}));
 
 } // namespace

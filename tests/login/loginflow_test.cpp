@@ -66,4 +66,15 @@ TEST_F(LoginFlowTest, SigningInInTheBrowserLetsTheProgramListTheBlogAlsoAfterARe
     EXPECT_EQ(run.out.count('\n'), 3);
 }
 
+TEST_F(LoginFlowTest, BrowserIsStillSignedInWhenItOpensAgain) {
+    SignIn();
+
+    CDlgWebOpen dlg(workFolder);
+    dlg.setStartUrl(BlogAddress() + QStringLiteral("view"));
+    dlg.show();
+    EXPECT_TRUE(
+        WaitFor([&] { return Browser(dlg)->title() == QStringLiteral("归档 - 春日手帖"); }));
+    EXPECT_EQ(server.count(fakelofter::Hit::ArchivePage), 1);
+}
+
 } // namespace

@@ -15,8 +15,7 @@ const QString kHiddenTailMarker = QStringLiteral("zel?!oxff");
 CHistoryComboBox::CHistoryComboBox(QWidget* parent)
     : QComboBox(parent)
     , filtered_(new QStringListModel(this))
-    , filterList_(new QCompleter(filtered_, this))
-{
+    , filterList_(new QCompleter(filtered_, this)) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
@@ -31,15 +30,15 @@ CHistoryComboBox::CHistoryComboBox(QWidget* parent)
     connect(this, &QComboBox::textActivated, this, &CHistoryComboBox::entryChosen);
 }
 
-void CHistoryComboBox::AddHistory(const QString& text) { history_.append(text); }
+void CHistoryComboBox::AddHistory(const QString& text) {
+    history_.append(text);
+}
 
-QStringList CHistoryComboBox::filteredEntries() const
-{
+QStringList CHistoryComboBox::filteredEntries() const {
     return filterList_->popup()->isVisible() ? filtered_->stringList() : QStringList();
 }
 
-void CHistoryComboBox::showPopup()
-{
+void CHistoryComboBox::showPopup() {
     const QString text = currentText();
     clear();
     addItems(history_);
@@ -47,8 +46,7 @@ void CHistoryComboBox::showPopup()
     QComboBox::showPopup();
 }
 
-void CHistoryComboBox::filterHistory()
-{
+void CHistoryComboBox::filterHistory() {
     const QString typed = lineEdit()->text().toLower();
     QStringList matches;
     if (!typed.isEmpty()) {
@@ -70,8 +68,7 @@ void CHistoryComboBox::filterHistory()
     emit editChanged();
 }
 
-void CHistoryComboBox::chooseFiltered(const QString& text)
-{
+void CHistoryComboBox::chooseFiltered(const QString& text) {
     setEditText(text);
     emit entryChosen();
 }

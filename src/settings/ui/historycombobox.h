@@ -12,7 +12,7 @@ class QStringListModel;
 class CHistoryComboBox : public QComboBox {
     Q_OBJECT
 
-public:
+  public:
     explicit CHistoryComboBox(QWidget* parent = nullptr);
 
     // Appends to the history; the list items are made only when a list opens.
@@ -23,13 +23,13 @@ public:
 
     void showPopup() override;
 
-signals:
+  signals:
     // The user changed the edit text, after the list followed it.
     void editChanged();
     // The user chose a list entry; the edit field already holds it.
     void entryChosen();
 
-private:
+  private:
     void filterHistory();
     void chooseFiltered(const QString& text);
 
