@@ -104,6 +104,12 @@ def progress(text):
     print(text, file=sys.stderr, flush=True)
 
 
+def fresh_dir(parent, name):
+    path = os.path.join(parent, name)
+    os.makedirs(path)
+    return path
+
+
 def site(posts, pictures, min_size, max_size, gzip=True):
     return {"gzip": gzip, "delayMs": DELAY_MS, "rateKBps": RATE_KBPS, "blogs": [{
         "name": "gen", "title": "生成的博客", "id": 900001, "requireReferer": True,
@@ -138,6 +144,8 @@ def download_once(tools, server, scenario, contender, scratch):
     shutil.rmtree(out_dir)
     if error is None:
         shutil.rmtree(work_dir)
+    elif server.process.poll() is not None:
+        error += f"; fake-lofter ended with {server.process.returncode}"
     return Run(measured.wall_s, measured.cpu_s, measured.peak_rss_mb, server_cpu, error)
 
 
@@ -159,7 +167,8 @@ def ideal_times(scenario, pictures, sizes):
 def run_downloads(tools, scenario, runs, scratch):
     outcome = Outcome(scenario, {name: [] for name in scenario.contenders})
     description = site(scenario.posts, scenario.pictures, scenario.min_size, scenario.max_size)
-    with FakeLofter(tools.fake_lofter, tools.preload, description, scratch) as server:
+    with FakeLofter(tools.fake_lofter, tools.preload, description,
+                    fresh_dir(scratch, scenario.key)) as server:
         names = list(scenario.contenders)
         for round_ in range(runs):
             # A different order each round, so that no contender always comes first.
@@ -252,17 +261,24 @@ def list_once(tools, server, posts, scratch):
     requests = server.requests()[logged:]
     with open(output, encoding="utf-8", errors="replace") as file:
         albums = sum(1 for line in file if re.match(r"\d{4,}\t", line))
-    shutil.rmtree(work_dir)
+    ok = measured.exit_code == 0 and albums == posts
+    if ok:
+        shutil.rmtree(work_dir)
+    else:
+        server_state = (f"fake-lofter ended with {server.process.returncode}"
+                        if server.process.poll() is not None else "fake-lofter runs")
+        progress(f"  listing {posts} posts FAILED: exit code {measured.exit_code}, {albums} "
+                 f"albums listed, {server_state}; see {work_dir}")
     return Listing(posts, sum(r.method == "POST" for r in requests), measured.wall_s,
-                   measured.cpu_s, sum(r.ms for r in requests) / 1000,
-                   measured.exit_code == 0 and albums == posts)
+                   measured.cpu_s, sum(r.ms for r in requests) / 1000, ok)
 
 
 def run_listings(tools, runs, scratch):
     medians = []
     for posts in LISTING_POSTS:
         description = site(posts, 0, KB, KB)
-        with FakeLofter(tools.fake_lofter, tools.preload, description, scratch) as server:
+        with FakeLofter(tools.fake_lofter, tools.preload, description,
+                        fresh_dir(scratch, f"listing-{posts}")) as server:
             listed = [list_once(tools, server, posts, scratch) for _ in range(runs)]
         medians.append(Listing(posts, listed[0].calls,
                                report.median([x.wall_s for x in listed]),
@@ -292,7 +308,7 @@ def listing_report(listings):
     upper = (high.cpu_s - mid.cpu_s) / (high.posts - mid.posts)
     goals.append(["listing: no step quadratic in the posts (CPU per added post, upper ÷ lower "
                   "half < 1.5)", f"{1000 * upper:.3f} ms ÷ {1000 * lower:.3f} ms",
-                  report.met(upper < 1.5 * max(lower, 1e-6))])
+                  report.met(all(x.ok for x in listings) and upper < 1.5 * max(lower, 1e-6))])
     return text, goals
 
 

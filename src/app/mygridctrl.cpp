@@ -4,7 +4,6 @@
 
 #include <QHeaderView>
 
-#include <algorithm>
 #include <set>
 
 namespace {
@@ -48,11 +47,13 @@ void CMyGridCtrl::ResetGrid(bool thumbMode) {
         horizontalHeader()->setDefaultSectionSize(AlbumCellDelegate::kThumbWidth + 2 * margin);
         verticalHeader()->setDefaultSectionSize(AlbumCellDelegate::kThumbHeight + 10);
     } else {
-        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2 * margin);
+        // The fixed header row and the album rows have the same margins.
+        const int rowHeight = fontMetrics().height() + 2 * margin;
+        verticalHeader()->setDefaultSectionSize(rowHeight);
+        horizontalHeader()->setFixedHeight(rowHeight);
         for (int column = 0; column < AlbumGridModel::kListColumns; ++column)
             setColumnWidth(column, kListColumnWidths[column]);
     }
-    horizontalHeader()->setFixedHeight(thumbMode ? 0 : fontMetrics().height() + 2 * margin);
 }
 
 void CMyGridCtrl::ShowAlbum(const AlbumRow& row, int thumbIndex) {

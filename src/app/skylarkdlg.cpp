@@ -152,10 +152,8 @@ void CSkylarkDlg::OnStartupDone() {
 
 void CSkylarkDlg::UseSaveFolder(const QString& folder) {
     savePath_->setEditText(folder);
-    if (AddRecent(state_.softData, folder, RECENT_PATHS)) {
+    if (RememberRecent(state_, folder, RECENT_PATHS))
         savePath_->AddHistory(folder);
-        SaveSettings(state_.softData, state_.workFolder);
-    }
 }
 
 void CSkylarkDlg::OnSetFolder() {
@@ -166,9 +164,10 @@ void CSkylarkDlg::OnSetFolder() {
 }
 
 void CSkylarkDlg::OnOpenFolder() {
-    // The folder of the album being downloaded is the download driver's to change at any
-    // moment, so the window cannot read it safely; the save folder holds it.
-    const QString folder = savePath_->currentText();
+    // While a pool runs, its album's folder; the pool keeps its own copy, safe to read here.
+    QString folder = pool_.runningFolder();
+    if (folder.isEmpty())
+        folder = savePath_->currentText();
     if (!folder.isEmpty())
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }

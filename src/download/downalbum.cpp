@@ -15,7 +15,7 @@ namespace {
 
 // The option bits are read live, at the moment each is used.
 bool OptionSet(const AppState& state, uint16_t option) {
-    return state.softData.saveParams[state.siteIndex].options & option;
+    return state.currentSaveParams().options & option;
 }
 
 void CollectPictures(AppState& state, JobWindow& window, int albumIndex) {

@@ -101,7 +101,7 @@ DownloadTally DownJobFunc(AppState& state, PoolControl& control, JobWindow& wind
     ST_PICJOBLIST& jobs = state.picJobs;
     jobs.folder = path;
     // Settings changed during the run take effect with the next run.
-    const ST_DOWNPARAM params = state.softData.downParams[state.siteIndex];
+    const ST_DOWNPARAM params = state.currentDownParams();
     const std::vector<int> selection = Selection(state, window);
     const int albums = int(selection.size());
     state.albumList.selectedCount = uint32_t(albums);
@@ -120,7 +120,7 @@ DownloadTally DownJobFunc(AppState& state, PoolControl& control, JobWindow& wind
     }
 
     EndDownloadUi(window, tally.failed);
-    if (tally.pictures > 0 && (state.softData.saveParams[state.siteIndex].options & OPT_OPENFOLDER))
+    if (tally.pictures > 0 && (state.currentSaveParams().options & OPT_OPENFOLDER))
         window.openFolder(jobs.folder);
     // Last of all: from here on the window may start the next run.
     state.downState = DOWN_IDLE;

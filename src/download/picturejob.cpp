@@ -112,7 +112,7 @@ bool EqualFoldingAscii(QStringView a, QStringView b) {
 
 void AddPictureJob(AppState& state, JobWindow& window, const QString& url,
                    const QString& description, const QString& headerText, int albumIndex) {
-    const ST_SAVEPARAM params = state.softData.saveParams[state.siteIndex];
+    const ST_SAVEPARAM params = state.currentSaveParams();
     const ST_PERLISTRECORD& album = state.albumList.at(albumIndex);
     ST_PICJOBLIST& jobs = state.picJobs;
     const int count = jobs.count();

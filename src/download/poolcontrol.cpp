@@ -28,3 +28,8 @@ void PoolControl::detach() {
     poolRunning_ = false;
     running_.reset();
 }
+
+QString PoolControl::runningFolder() const {
+    Lock lock(mutex_);
+    return running_ ? running_->jobs.folder : QString();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -19,6 +21,8 @@ class PoolControl {
 
     const std::atomic<bool>& stopFlag() const { return stop_; }
     bool poolRunning() const { return poolRunning_; }
+    // The folder of the album whose pool runs; empty when none runs.
+    QString runningFolder() const;
 
     // The coordinator's: its pool runs from attach to detach.
     void attach(const std::shared_ptr<PicPool>& pool);
@@ -27,6 +31,6 @@ class PoolControl {
   private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> poolRunning_{false};
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::shared_ptr<PicPool> running_;
 };

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 enum ListState : uint8_t { LIST_IDLE = 0, LIST_RUNNING = 1, LIST_STOP = 2 };
 enum DownState : uint8_t { DOWN_IDLE = 0, DOWN_RUNNING = 1, DOWN_ALBUMDONE = 2, DOWN_ABORT = 3 };
@@ -38,4 +39,15 @@ struct AppState {
     std::atomic<uint8_t> listState{LIST_IDLE};
     std::atomic<uint8_t> downState{DOWN_IDLE};
     std::atomic<uint8_t> modeSwitchState{MODESWITCH_IDLE};
+
+    // The window changes the settings while jobs read them; after start-up every access to
+    // softData goes through the members below or holds this lock.
+    mutable std::mutex settingsMutex;
+
+    ST_SAVEPARAM currentSaveParams() const;
+    ST_DOWNPARAM currentDownParams() const;
 };
+
+// Puts the text at the head of a recent list and saves the settings; false when the list
+// already holds it (AddRecent's rules).
+bool RememberRecent(AppState& state, const QString& text, int list);

@@ -7,7 +7,6 @@
 #include "model/textutils.h"
 #include "settings/extsettings.h"
 #include "settings/recentlists.h"
-#include "settings/settingsfile.h"
 #include "settings/softdata.h"
 #include "sites/listmessages.h"
 #include "sites/lofterarchive.h"
@@ -78,7 +77,6 @@ void BeginListUi(AppState& state, JobWindow& window) {
 }
 
 void EndListUi(AppState& state, JobWindow& window) {
-    state.listState = LIST_IDLE;
     for (int id : listLockedControls)
         window.enableControl(id, true);
     window.enableControl(IDC_DOWNLOAD, state.albumList.count() > 0);
@@ -117,9 +115,10 @@ void GetListFunc(AppState& state, JobWindow& window) {
 
     if (albumCount > 0) {
         const QString recent = window.controlText(IDC_ADDRESS).trimmed();
-        if (AddRecent(state.softData, recent, RECENT_URLS)) {
+        if (RememberRecent(state, recent, RECENT_URLS))
             window.addHistory(IDC_ADDRESS, recent);
-            SaveSettings(state.softData, state.workFolder);
-        }
     }
+    // The job's very last act: a new listing must not start while this one still reads the
+    // albums and the settings.
+    state.listState = LIST_IDLE;
 }
