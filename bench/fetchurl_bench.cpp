@@ -21,25 +21,15 @@ constexpr int largeBody = 1024 * 1024;
 
 // One blog with one post whose two pictures are the two bodies.
 fakelofter::Site TwoBodies() {
-    fakelofter::Post post;
-    post.permalink = "p1";
-    post.time = 1700000000000;
-    post.pictures.resize(2);
-    post.pictures[0].size = smallBody;
-    post.pictures[1].size = largeBody;
-    fakelofter::Blog blog;
-    blog.name = "b";
-    blog.id = "1";
-    blog.posts = {post};
-    fakelofter::Site site;
-    site.blogs = {blog};
-    return site;
+    curl_global_init(CURL_GLOBAL_DEFAULT); // once, before the threads of the baseline start
+    const QString json = QStringLiteral(R"({"blogs": [{"name": "bench", "id": 1, "posts": [
+        {"title": "bodies", "pictures": [{"size": %1}, {"size": %2}]}]}]})");
+    std::string error;
+    return *fakelofter::ParseSite(json.arg(smallBody).arg(largeBody).toUtf8(), error);
 }
 
 const fakelofter::FakeLofter& Server() {
-    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     static const fakelofter::FakeLofter server(TwoBodies());
-    (void)curlReady;
     return server;
 }
 

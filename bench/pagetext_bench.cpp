@@ -39,8 +39,9 @@ fakelofter::Blog GeneratedBlog(int posts, int pictures) {
 const std::string& PostPageUtf8() {
     static const std::string page = [] {
         const std::string post = fakelofter::PostPage(base, GeneratedBlog(3, 30), 1);
-        const std::string line = "    <p class=\"text\">春日的风吹过湖面，  樱花落在 &quot;旧书&quot; "
-                                 "上 &amp; 猫在窗台打盹。&nbsp;&hellip;</p>\n";
+        const std::string line =
+            "    <p class=\"text\">春日的风吹过湖面，  樱花落在 &quot;旧书&quot; "
+            "上 &amp; 猫在窗台打盹。&nbsp;&hellip;</p>\n";
         std::string filler;
         while (filler.size() + line.size() < (pageBytes - post.size()) / 2)
             filler += line;

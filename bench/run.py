@@ -110,8 +110,8 @@ def fresh_dir(parent, name):
     return path
 
 
-def site(posts, pictures, min_size, max_size, gzip=True):
-    return {"gzip": gzip, "delayMs": DELAY_MS, "rateKBps": RATE_KBPS, "blogs": [{
+def site(posts, pictures, min_size, max_size):
+    return {"gzip": True, "delayMs": DELAY_MS, "rateKBps": RATE_KBPS, "blogs": [{
         "name": "gen", "title": "生成的博客", "id": 900001, "requireReferer": True,
         "generate": {"posts": posts, "pictures": pictures, "seed": 1,
                      "minSize": min_size, "maxSize": max_size}}]}
@@ -402,6 +402,7 @@ def main():
 
     parts, goals = run_sections(tools, sections, args.runs, scratch)
     parts.append("## Goals\n\n" + report.table(["goal", "measured", ""], goals))
+    parts.append(f"Load average at the end: {report.load()}.")
     text = "\n\n".join(parts) + "\n"
     print(text)
     if args.report:

@@ -27,6 +27,12 @@ def _first_line(command):
         return "?"
 
 
+def load():
+    """The load averages over 1, 5 and 15 minutes: other work on the machine skews the times."""
+    with open("/proc/loadavg") as file:
+        return " ".join(file.read().split()[:3])
+
+
 def machine():
     cpu = "?"
     with open("/proc/cpuinfo") as file:
@@ -41,6 +47,7 @@ def machine():
         ["CPU", cpu],
         ["RAM", f"{ram_kb / 1024 / 1024:.1f} GiB"],
         ["kernel", platform.release()],
+        ["load average at the start", load()],
         ["curl", _first_line(["curl", "--version"])],
         ["wget", _first_line(["wget", "--version"])],
     ])

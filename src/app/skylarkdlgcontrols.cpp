@@ -6,10 +6,12 @@
 #include "model/controlids.h"
 #include "mygridctrl.h"
 #include "settings/ui/historycombobox.h"
+#include "skylarkmenu.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -117,4 +119,5 @@ void CSkylarkDlg::CreateControls() {
     connect(site_, &QComboBox::activated, this, &CSkylarkDlg::OnSiteSelChange);
     connect(thumbBox_, &QCheckBox::clicked, this, &CSkylarkDlg::OnThumbMode);
     connect(selectAll_, &QCheckBox::clicked, this, &CSkylarkDlg::OnSelectAll);
+    frame->setMenuBar(CreateSkylarkMenu(*this));
 }

@@ -1,0 +1,65 @@
+#include "dlgdownset.h"
+
+#include "messagebox.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The fields are read as signed whole numbers and kept in 16 bits: "-1" is 65535, "65537" is 1,
+// and a text that is not a number (or does not fit a signed 32-bit number) is 0.
+uint16_t FieldValue(const QWidget* field) {
+    bool ok = false;
+    const int value = static_cast<const QLineEdit*>(field)->text().trimmed().toInt(&ok);
+    return ok ? uint16_t(value) : 0;
+}
+
+} // namespace
+
+CDlgDownSet::CDlgDownSet(ST_DOWNPARAM& record, QWidget* parent)
+    : QDialog(parent)
+    , record_(record) {
+    setWindowTitle(QStringLiteral("设置"));
+    auto* group = new QGroupBox(QStringLiteral("下载参数设置"), this);
+    auto* form = new QFormLayout(group);
+    const struct {
+        int id;
+        const char16_t* label;
+        uint16_t value;
+    } fields[] = {
+        {IDC_THREADS, u"线程数(1~15)：", record.threadCount},
+        {IDC_TIMEOUT, u"超时(S, >=10)：", record.timeoutSec},
+        {IDC_MINSIZE, u"图片最小值(K)：", record.minSizeK},
+        {IDC_MAXSIZE, u"图片最大值(K)：", record.maxSizeK},
+    };
+    for (const auto& field : fields) {
+        auto* edit = new QLineEdit(QString::number(field.value), group);
+        form->addRow(QString::fromUtf16(field.label), edit);
+        controls_.insert(field.id, edit);
+    }
+    auto* ok = new QPushButton(QStringLiteral("确 定"), this);
+    ok->setDefault(true);
+    controls_.insert(IDC_OK, ok);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(ok, 0, Qt::AlignHCenter);
+    connect(ok, &QPushButton::clicked, this, &CDlgDownSet::OnOK);
+}
+
+void CDlgDownSet::OnOK() {
+    const uint16_t threads = FieldValue(control(IDC_THREADS));
+    const uint16_t timeout = FieldValue(control(IDC_TIMEOUT));
+    if (threads < 1 || threads > 15 || timeout < 10) {
+        ShowMessage(this, QStringLiteral("参数错误"));
+        return;
+    }
+    record_.threadCount = threads;
+    record_.timeoutSec = timeout;
+    record_.minSizeK = FieldValue(control(IDC_MINSIZE));
+    record_.maxSizeK = FieldValue(control(IDC_MAXSIZE));
+    accept();
+}
