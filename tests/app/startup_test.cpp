@@ -62,8 +62,13 @@ TEST_F(StartupTest, RecentListsOfSoftDatFillTheBoxesAndTheNewestPathIsUsed) {
 }
 
 TEST_F(StartupTest, AStartOutsideATemporaryFolderSavesIntoTheWorkFolder) {
-    QTemporaryDir outside(QCoreApplication::applicationDirPath() + "/work-XXXXXX");
-    ASSERT_TRUE(outside.isValid());
+    // The build folder may itself lie below a temporary folder; shared memory never does.
+    QString base = QCoreApplication::applicationDirPath();
+    if (base.contains(QStringLiteral("/tmp/")))
+        base = QStringLiteral("/dev/shm");
+    QTemporaryDir outside(base + "/work-XXXXXX");
+    if (!outside.isValid())
+        GTEST_SKIP() << "no folder outside a temporary folder to start from";
     QDir::setCurrent(outside.path());
 
     StartApp();
