@@ -27,6 +27,15 @@ class CMyGridCtrl : public QTableView {
     // While on, a click in list mode selects the clicked row alone instead of toggling it.
     void SetSingleRowSelection(bool on);
 
+    // Selects the first row after (forward) or before start with a cell that holds the keyword
+    // (equals it, with wholeText); true also for an empty keyword, which is refused with a message.
+    bool FindInGrid(int start, const QString& keyword, bool forward, bool ignoreCase,
+                    bool wholeText);
+    // Asks for a file name and writes every row there as CSV.
+    void ExportCsv();
+    // Writes every row to path as CSV; a file that cannot be created is reported and left alone.
+    bool WriteCsv(const QString& path);
+
     bool thumbMode() const { return model_->thumbMode(); }
     int shownCount() const { return model_->shownCount(); }
     int AddThumbnail(const QPixmap& thumbnail) { return model_->addThumbnail(thumbnail); }

@@ -10,6 +10,7 @@
 
 #include <atomic>
 
+class CDlgFind;
 class CHistoryComboBox;
 class CMyGridCtrl;
 class CSplashScreenEx;
@@ -45,6 +46,10 @@ class CSkylarkDlg : public QDialog {
     // "预览图" and "全选".
     void OnThumbMode();
     void OnSelectAll();
+    // The links "查找", "筛选" and "导出" above the grid.
+    void OnFindLink();
+    void OnFilterLink();
+    void OnExportLink();
 
     // Empties the grid in the current layout and clears "全选"; the thumbnails are kept.
     void ResetGrid();
@@ -78,4 +83,5 @@ class CSkylarkDlg : public QDialog {
     QCheckBox* thumbBox_ = nullptr;
     QCheckBox* selectAll_ = nullptr;
     CSplashScreenEx* splashWnd_ = nullptr;
+    CDlgFind* findDlg_ = nullptr; // made on first use, kept until exit
 };

@@ -87,9 +87,21 @@ void CSkylarkDlg::CreateControls() {
 
     grid_ = new CMyGridCtrl(client);
     place(IDC_GRID, grid_, 6, 64, 459, 231);
-    place(IDC_EXPORTLINK, new CLinkCtrl(QStringLiteral("导出"), client), 316, 53, 21, 8);
-    place(IDC_FILTERLINK, new CLinkCtrl(QStringLiteral("筛选"), client), 346, 53, 21, 8);
-    place(IDC_FINDLINK, new CLinkCtrl(QStringLiteral("查找"), client), 376, 53, 21, 8);
+    struct GridLink {
+        int id;
+        const char* text;
+        void (CSkylarkDlg::*onClick)();
+    };
+    const GridLink gridLinks[] = {{IDC_EXPORTLINK, "导出", &CSkylarkDlg::OnExportLink},
+                                  {IDC_FILTERLINK, "筛选", &CSkylarkDlg::OnFilterLink},
+                                  {IDC_FINDLINK, "查找", &CSkylarkDlg::OnFindLink}};
+    int linkX = 316;
+    for (const GridLink& gridLink : gridLinks) {
+        auto* link = new CLinkCtrl(QString::fromUtf8(gridLink.text), client);
+        place(gridLink.id, link, linkX, 53, 21, 8);
+        connect(link, &QLabel::linkActivated, this, gridLink.onClick);
+        linkX += 30;
+    }
     thumbBox_ = new QCheckBox(QStringLiteral("预览图"), client);
     place(IDC_THUMBMODE, thumbBox_, 402, 53, 32, 10);
     selectAll_ = new QCheckBox(QStringLiteral("全选"), client);

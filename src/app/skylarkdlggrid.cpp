@@ -1,6 +1,7 @@
 // The grid's layout switch, its rebuild thread, and "全选".
 #include "skylarkdlg.h"
 
+#include "dlgfind.h"
 #include "model/controlids.h"
 #include "mygridctrl.h"
 
@@ -30,6 +31,8 @@ void CSkylarkDlg::OnThumbMode() {
     // Find and filter work on list rows only.
     control(IDC_FILTERLINK)->setEnabled(!thumbs);
     control(IDC_FINDLINK)->setEnabled(!thumbs);
+    if (thumbs && findDlg_ != nullptr)
+        findDlg_->hide();
     state_.modeSwitchState = MODESWITCH_RUNNING;
     thumbMode_ = thumbs;
     ResetGrid();
