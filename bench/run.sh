@@ -9,10 +9,10 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-bench"
 
 "$root/scripts/setup.sh"
+command -v python3 >/dev/null || { echo "bench/run.sh: python3 is needed" >&2; exit 1; }
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKYLARK_BENCH=ON \
     -DBUILD_TESTING=OFF >/dev/null
-# The lock keeps builds that share this machine one at a time.
-flock /tmp/skylark-build.lock cmake --build "$build" -j "$(nproc)" \
-    --target skylark-cli fake-lofter skylark_microbench listen_backlog
+cmake --build "$build" -j "$(nproc)" \
+    --target skylark-cli fake-lofter skylark_microbench listen_backlog >&2
 
 exec python3 "$root/bench/run.py" --build "$build" --report "$build/bench-report.md" "$@"

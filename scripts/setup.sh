@@ -8,7 +8,7 @@ packages=(
   libcurl4-openssl-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
   fonts-noto-cjk xvfb xauth
-  curl wget openssl ca-certificates
+  curl wget openssl ca-certificates python3
 )
 
 missing=()

@@ -30,6 +30,7 @@ constexpr long READ_SIZE = 102399;
 constexpr auto READ_PAUSE = std::chrono::milliseconds(10);
 constexpr size_t POST_PIECE = 1024;
 constexpr long MAX_REDIRECTS = 30;
+constexpr quint64 BODY_RESERVE_LIMIT = quint64(64) << 20;
 
 unsigned long Id(const void* record) {
     return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(record));
@@ -65,7 +66,13 @@ bool JudgeFinalHeaders(Attempt& a) {
     if (!a.request.savePath.isEmpty() && (status < 200 || status > 299))
         return false;
     const std::optional<quint64> length = DeclaredLength(response.headers);
-    return !length || (*length >= a.lowerBound && *length <= a.upperBound);
+    if (length && (*length < a.lowerBound || *length > a.upperBound))
+        return false;
+    // One allocation for a declared body instead of a buffer that doubles as it grows; a
+    // declared length is only a claim, so a huge one is not taken at its word.
+    if (length)
+        response.body.reserve(qsizetype(std::min<quint64>(*length, BODY_RESERVE_LIMIT)));
+    return true;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
