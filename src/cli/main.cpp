@@ -16,19 +16,20 @@ struct Verb {
 const Verb verbs[] = {
     {"settings", "settings                 print the settings of soft.dat in this folder",
      RunSettingsCommand},
-    {"fetch", "fetch URL [--post DATA] [--header LINE]... [--text] [--out FILE]\n"
-              "                           fetch one address as the program does, cookies included",
+    {"fetch",
+     "fetch URL [--post DATA] [--header LINE]... [--text] [--out FILE]\n"
+     "                           fetch one address as the program does, cookies included",
      RunFetchCommand},
     {"list", "list URL                 list the albums (posts) of a blog, one line each",
      RunListCommand},
-    {"download", "download URL --to DIR [--albums LIST] [OPTIONS]\n"
-                 "                           download the albums of a blog as \"下载\" does;\n"
-                 "                           skylark-cli download --help lists the options",
+    {"download",
+     "download URL --to DIR [--albums LIST] [OPTIONS]\n"
+     "                           download the albums of a blog as \"下载\" does;\n"
+     "                           skylark-cli download --help lists the options",
      RunDownloadCommand},
 };
 
-int PrintUsage(FILE* to)
-{
+int PrintUsage(FILE* to) {
     QTextStream out(to);
     out << "Skylark (云雀LOFTER收藏家), command-line front-end\n\n"
         << "usage: skylark-cli VERB [ARGS]\n\nverbs:\n";
@@ -39,8 +40,7 @@ int PrintUsage(FILE* to)
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())

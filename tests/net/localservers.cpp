@@ -19,7 +19,9 @@ HttpServer::HttpServer(const std::function<void(httplib::Server&)>& routes,
     : server(std::move(server)) {
     // Enough threads for every client of a test at once: a queued connection could outwait
     // the client's time-out on a slow (sanitizer) build.
-    this->server->new_task_queue = [] { return new httplib::ThreadPool(32); };
+    this->server->new_task_queue = [] {
+        return new httplib::ThreadPool(32);
+    };
     routes(*this->server);
     port = this->server->bind_to_any_port("127.0.0.1");
     if (port <= 0)
