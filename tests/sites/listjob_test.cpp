@@ -86,6 +86,7 @@ class ListJobTest : public ::testing::Test {
 
 TEST_F(ListJobTest, ListsEveryPostAsAnAlbumAndRestoresTheWindow) {
     Serve(MakeBlog({"樱花", "海边", "晚霞"}));
+    window.setChecked(IDC_SELECTALL, true);
     List(BlogAddress());
 
     EXPECT_EQ(AlbumNames(), QStringList({"樱花", "海边", "晚霞"}));
@@ -101,6 +102,8 @@ TEST_F(ListJobTest, ListsEveryPostAsAnAlbumAndRestoresTheWindow) {
     EXPECT_EQ(window.textHistory(IDC_GETLIST), QStringList({"终止获取", "获取相册"}));
     EXPECT_TRUE(window.isEnabled(IDC_DOWNLOAD));
     EXPECT_TRUE(window.isEnabled(IDC_ADDRESS));
+    // A new listing starts with nothing selected.
+    EXPECT_FALSE(window.isChecked(IDC_SELECTALL));
     EXPECT_EQ(state.listState, LIST_IDLE);
 
     EXPECT_EQ(RecentEntries(state.softData, RECENT_URLS), QStringList({BlogAddress()}));

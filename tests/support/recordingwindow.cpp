@@ -134,3 +134,8 @@ int RecordingWindow::gridResets() const {
     Lock lock(mutex_);
     return gridResets_;
 }
+
+bool RecordingWindow::isChecked(int id) const {
+    Lock lock(mutex_);
+    return checked_.value(id, false);
+}

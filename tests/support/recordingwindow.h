@@ -36,6 +36,7 @@ class RecordingWindow : public JobWindow {
     // Read by the test.
     QString text(int id) const;
     bool isEnabled(int id) const;
+    bool isChecked(int id) const;
     QStringList messages() const;
     QList<AlbumRow> shownAlbums() const;
     QStringList textHistory(int id) const; // every text set on the control, in order
