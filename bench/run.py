@@ -56,17 +56,15 @@ SECTIONS = ("micro",) + tuple(s.key for s in SCENARIOS) + ("listing",)
 class Tools:
     cli: str
     fake_lofter: str
-    preload: str
     microbench: str
 
     @staticmethod
     def of(build):
         tools = Tools(cli=f"{build}/src/cli/skylark-cli",
                       fake_lofter=f"{build}/tools/fake-lofter/fake-lofter",
-                      preload=f"{build}/bench/liblisten_backlog.so",
                       microbench=f"{build}/bench/skylark_microbench")
         for path in vars(tools).values():
-            if not os.access(path, os.X_OK if not path.endswith(".so") else os.R_OK):
+            if not os.access(path, os.X_OK):
                 sys.exit(f"run.py: {path} is missing; build with bench/run.sh")
         return tools
 
@@ -167,7 +165,7 @@ def ideal_times(scenario, pictures, sizes):
 def run_downloads(tools, scenario, runs, scratch):
     outcome = Outcome(scenario, {name: [] for name in scenario.contenders})
     description = site(scenario.posts, scenario.pictures, scenario.min_size, scenario.max_size)
-    with FakeLofter(tools.fake_lofter, tools.preload, description,
+    with FakeLofter(tools.fake_lofter, description,
                     fresh_dir(scratch, scenario.key)) as server:
         names = list(scenario.contenders)
         for round_ in range(runs):
@@ -277,7 +275,7 @@ def run_listings(tools, runs, scratch):
     medians = []
     for posts in LISTING_POSTS:
         description = site(posts, 0, KB, KB)
-        with FakeLofter(tools.fake_lofter, tools.preload, description,
+        with FakeLofter(tools.fake_lofter, description,
                         fresh_dir(scratch, f"listing-{posts}")) as server:
             listed = [list_once(tools, server, posts, scratch) for _ in range(runs)]
         medians.append(Listing(posts, listed[0].calls,

@@ -13,6 +13,6 @@ command -v python3 >/dev/null || { echo "bench/run.sh: python3 is needed" >&2; e
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKYLARK_BENCH=ON \
     -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" \
-    --target skylark-cli fake-lofter skylark_microbench listen_backlog >&2
+    --target skylark-cli fake-lofter skylark_microbench >&2
 
 exec python3 "$root/bench/run.py" --build "$build" --report "$build/bench-report.md" "$@"

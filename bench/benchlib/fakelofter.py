@@ -17,16 +17,15 @@ class Request:
 
 
 class FakeLofter:
-    def __init__(self, program, preload, site, work_dir):
+    def __init__(self, program, site, work_dir):
         site_path = os.path.join(work_dir, "site.json")
         with open(site_path, "w", encoding="utf-8") as file:
             json.dump(site, file, ensure_ascii=False)
         self.log_path = os.path.join(work_dir, "server.log")
         self._log = open(self.log_path, "wb")
-        env = dict(os.environ, LD_PRELOAD=preload)
         self.process = subprocess.Popen(
             [program, "--port", "0", "--print-pictures", "--log", site_path],
-            stdout=subprocess.PIPE, stderr=self._log, env=env, text=True)
+            stdout=subprocess.PIPE, stderr=self._log, text=True)
         # The base address, then every original picture address, then an empty line.
         self.base = self.process.stdout.readline().strip()
         if not self.base.startswith("http://"):

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
+#include <sys/socket.h>
 
 namespace fakelofter {
 
@@ -108,13 +109,22 @@ FakeLofter::FakeLofter(Site site, int port, Log log)
     };
     // Short, so that a client that keeps its connection open does not hold up the destructor.
     server_->set_keep_alive_timeout(2);
+    // The library listens with a queue of 5: fifteen connections arriving at once overflow
+    // it, and each dropped one waits a second for its retransmission. Catch the listening
+    // socket so that its queue can be raised once it is bound.
+    int listening = -1;
+    server_->set_socket_options([&listening](int socket) {
+        httplib::default_socket_options(socket);
+        listening = socket;
+    });
     route();
     const std::string host = "127.0.0.1";
     if (port == 0)
         port = server_->bind_to_any_port(host);
     else if (!server_->bind_to_port(host, port))
         port = -1;
-    if (port < 0)
+    server_->set_socket_options(httplib::default_socket_options);
+    if (port < 0 || ::listen(listening, SOMAXCONN) != 0)
         throw std::runtime_error("fake-lofter: cannot listen on " + host);
     base_ = "http://" + host + ":" + std::to_string(port) + "/";
     thread_ = std::thread([this] { server_->listen_after_bind(); });
