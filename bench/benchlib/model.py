@@ -22,6 +22,12 @@ def one_pool_s(albums, slots):
 
 
 def pool_per_album_s(albums, slots, request_s, pause_s):
-    """The archive page and call, then per album its page and a pool that must end before the
-    next album starts, as the download job runs."""
-    return 2 * request_s + sum(request_s + makespan(album, slots, pause_s) for album in albums)
+    """The archive page and call, then per album a pool that must end before the next album
+    starts, as the download job runs. An album's post page is read before its pool, or while
+    the previous album's pool runs when that pool leaves a slot free."""
+    total = 2 * request_s
+    for i, album in enumerate(albums):
+        pool_s = makespan(album, slots, pause_s)
+        page_read_meanwhile = i > 0 and len(albums[i - 1]) < slots
+        total += pool_s if page_read_meanwhile else request_s + pool_s
+    return total

@@ -5,6 +5,7 @@
 #include "download/fixorder.h"
 #include "download/pathfit.h"
 #include "download/picpool.h"
+#include "download/postprefetch.h"
 #include "download/recordfiles.h"
 #include "model/appstate.h"
 #include "model/controlids.h"
@@ -18,11 +19,24 @@ bool OptionSet(const AppState& state, uint16_t option) {
     return state.currentSaveParams().options & option;
 }
 
-void CollectPictures(AppState& state, JobWindow& window, int albumIndex) {
-    if (state.siteIndex > SITE_LOFTER)
+void CollectPictures(AppState& state, JobWindow& window, PostPrefetch& prefetch, int albumIndex) {
+    if (state.siteIndex > SITE_LOFTER) {
         window.messageBox(QStringLiteral("Error ListType Code."));
-    else if (state.siteIndex == SITE_LOFTER)
-        GetLofterPictures(state, window, albumIndex);
+    } else if (state.siteIndex == SITE_LOFTER) {
+        if (std::optional<QString> page = prefetch.take(albumIndex))
+            GetLofterPictures(state, window, albumIndex, std::move(*page));
+        else
+            GetLofterPictures(state, window, albumIndex);
+    }
+}
+
+// The next page is read only on a thread the pool leaves free, so the run never holds more
+// connections than the user allows.
+void PrefetchNextPost(const AppState& state, const ST_DOWNPARAM& params, PostPrefetch& prefetch,
+                      int nextAlbum) {
+    if (nextAlbum >= 0 && state.siteIndex == SITE_LOFTER &&
+        state.picJobs.count() < params.threadCount)
+        prefetch.start(nextAlbum, state.albumList.at(nextAlbum).pageUrl);
 }
 
 DownloadTally ListPictures(const AppState& state, int albumIndex) {
@@ -35,10 +49,11 @@ DownloadTally ListPictures(const AppState& state, int albumIndex) {
 }
 
 DownloadTally DownloadPictures(AppState& state, PoolControl& control, JobWindow& window,
-                               const ST_DOWNPARAM& params) {
+                               const ST_DOWNPARAM& params, PostPrefetch& prefetch, int nextAlbum) {
     ST_PICJOBLIST& jobs = state.picJobs;
     const uint32_t count = uint32_t(jobs.count());
     window.setControlText(IDC_STATE2, QStringLiteral("已开始下载图片"));
+    PrefetchNextPost(state, params, prefetch, nextAlbum);
     const auto pool = std::make_shared<PicPool>(jobs, params);
     std::thread coordinator = StartDownPic(pool, control, window);
     if (!coordinator.joinable()) {
@@ -62,11 +77,12 @@ DownloadTally DownloadPictures(AppState& state, PoolControl& control, JobWindow&
 } // namespace
 
 DownloadTally DownloadAlbum(AppState& state, PoolControl& control, JobWindow& window,
-                            int albumIndex, const ST_DOWNPARAM& params) {
-    CollectPictures(state, window, albumIndex);
+                            const ST_DOWNPARAM& params, PostPrefetch& prefetch, int albumIndex,
+                            int nextAlbum) {
+    CollectPictures(state, window, prefetch, albumIndex);
     if (state.picJobs.count() == 0 || state.downState == DOWN_ABORT)
         return {};
     if (OptionSet(state, OPT_THUNDERONLY))
         return ListPictures(state, albumIndex);
-    return DownloadPictures(state, control, window, params);
+    return DownloadPictures(state, control, window, params, prefetch, nextAlbum);
 }

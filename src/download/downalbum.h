@@ -6,8 +6,11 @@ struct AppState;
 struct ST_DOWNPARAM;
 class JobWindow;
 class PoolControl;
+class PostPrefetch;
 
 // One album of a run: the site adapter collects its pictures into the job list, then they are
 // listed for a download manager, or downloaded by a pool and followed by the after-steps.
+// While a pool leaves a thread free, the post page of nextAlbum (-1: none) is read meanwhile.
 DownloadTally DownloadAlbum(AppState& state, PoolControl& control, JobWindow& window,
-                            int albumIndex, const ST_DOWNPARAM& params);
+                            const ST_DOWNPARAM& params, PostPrefetch& prefetch, int albumIndex,
+                            int nextAlbum);

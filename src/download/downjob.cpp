@@ -6,6 +6,7 @@
 #include "download/folderpath.h"
 #include "download/pathfit.h"
 #include "download/poolcontrol.h"
+#include "download/postprefetch.h"
 #include "model/appstate.h"
 #include "model/controlids.h"
 #include "model/jobwindow.h"
@@ -109,6 +110,7 @@ DownloadTally DownJobFunc(AppState& state, PoolControl& control, JobWindow& wind
         window.messageBox(NoAlbumSelectedMessage());
 
     DownloadTally tally;
+    PostPrefetch prefetch;
     for (int k = 0; k < albums && state.downState != DOWN_ABORT; ++k) {
         jobs.clear();
         jobs.folder = path;
@@ -116,7 +118,9 @@ DownloadTally DownJobFunc(AppState& state, PoolControl& control, JobWindow& wind
                               QStringLiteral("正在下载第%1/%2个图集").arg(k + 1).arg(albums));
         MarkRunning(state.downState);
         window.setControlText(IDC_STATE2, QStringLiteral("......"));
-        tally += DownloadAlbum(state, control, window, selection[size_t(k)], params);
+        const int next = k + 1 < albums ? selection[size_t(k + 1)] : -1;
+        tally +=
+            DownloadAlbum(state, control, window, params, prefetch, selection[size_t(k)], next);
     }
 
     EndDownloadUi(window, tally.failed);

@@ -32,18 +32,24 @@ bool AlbumEnds(const AppState& state) {
 
 } // namespace
 
-void GetLofterPictures(AppState& state, JobWindow& window, int albumIndex) {
-    const QString pageUrl = state.albumList.at(albumIndex).pageUrl;
+QString FetchLofterPost(const QString& pageUrl) {
     ST_URLREQUEST request(QString(), QString(), PAGE_TIMEOUT_MS);
     CUrlResponse response;
     request.headers = QStringLiteral("Accept-Encoding: gzip, deflate");
     request.url = pageUrl;
     if (!FetchUrl(request, response, 0))
-        return;
-    QString text = response.GetText(TEXT_INFLATE);
+        return {};
+    return response.GetText(TEXT_INFLATE);
+}
+
+void GetLofterPictures(AppState& state, JobWindow& window, int albumIndex) {
+    GetLofterPictures(state, window, albumIndex,
+                      FetchLofterPost(state.albumList.at(albumIndex).pageUrl));
+}
+
+void GetLofterPictures(AppState& state, JobWindow& window, int albumIndex, QString text) {
     if (text.isEmpty())
         return;
-
     SkipPast(contentStart, true, text);
     SkipPast(contentStartLink, true, text);
     CutAt(contentEnd, text);
@@ -51,7 +57,7 @@ void GetLofterPictures(AppState& state, JobWindow& window, int albumIndex) {
     if (SplitText(text, pictureSeparator, pieces) == 0)
         return;
 
-    const QString referer = RefererOf(pageUrl);
+    const QString referer = RefererOf(state.albumList.at(albumIndex).pageUrl);
     for (qsizetype i = 1; i < pieces.size(); ++i) {
         const qsizetype quote = pieces[i].indexOf(u'"');
         const QString address = quote < 0 ? QString() : pieces[i].left(quote);

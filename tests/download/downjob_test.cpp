@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <mutex>
 #include <ostream>
 #include <thread>
 
@@ -89,7 +90,10 @@ class DownloadRunTest : public testing::Test {
         site.blogs.push_back(std::move(blog));
         if (change)
             change(site);
-        server = std::make_unique<FakeLofter>(std::move(site));
+        server = std::make_unique<FakeLofter>(std::move(site), 0, [this](const std::string& line) {
+            std::lock_guard lock(repliesMutex);
+            replies.push_back(line);
+        });
         List();
         // The server's threads are all up once it has answered the listing.
         baseline = ThreadCount();
@@ -135,11 +139,19 @@ class DownloadRunTest : public testing::Test {
 
     int PicturesServed() const { return server->count(Hit::Picture); }
 
+    // The server's log: a line per request, "METHOD target ...", in the order the replies ended.
+    std::vector<std::string> Replies() {
+        std::lock_guard lock(repliesMutex);
+        return replies;
+    }
+
     QTemporaryDir dir;
     QString savePath;
     AppState state;
     PoolControl control;
     RecordingWindow window;
+    std::mutex repliesMutex;
+    std::vector<std::string> replies;
     std::unique_ptr<FakeLofter> server;
     int baseline = 0;
 };
@@ -450,6 +462,43 @@ TEST_P(DownloadThreads, SavesEveryPictureAtItsServedSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DownloadThreads, testing::Values(1, 15));
+
+// The next album's post page is read while an album downloads, but only on a thread the
+// album leaves free: two albums of two slow pictures each.
+struct PrefetchCase {
+    const char* name;
+    uint16_t threads;
+    bool pageReadMeanwhile;
+};
+
+class NextPostPage : public DownloadRunTest, public testing::WithParamInterface<PrefetchCase> {};
+
+TEST_P(NextPostPage, IsReadMeanwhileOnlyOnAFreeThread) {
+    const std::vector<Picture> two{Pic(40000), Pic(40000)};
+    ServeAndList({MakePost("海边", 1, two), MakePost("旅行", 2, two)},
+                 [](Site& site) { site.options.rateKBps = 100; });
+    state.softData.downParams[SITE_LOFTER].threadCount = GetParam().threads;
+    const DownloadTally tally = Download({0, 1});
+
+    EXPECT_EQ(tally.pictures, 4u);
+    EXPECT_EQ(tally.failed, 0u);
+    EXPECT_EQ(Pictures(AlbumFolder("旅行")), QStringList({"1.jpg", "2.jpg"}));
+    // How many of the first album's pictures had arrived when the second post's page had.
+    int firstAlbumPicturesBefore = -1;
+    int firstAlbumPictures = 0;
+    for (const std::string& reply : Replies()) {
+        if (reply.starts_with("GET /blog/post/1a2b_2"))
+            firstAlbumPicturesBefore = firstAlbumPictures;
+        else if (reply.starts_with("GET /img/blog/1a2b_1/"))
+            ++firstAlbumPictures;
+    }
+    EXPECT_EQ(firstAlbumPicturesBefore, GetParam().pageReadMeanwhile ? 0 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NextPostPage,
+                         testing::Values(PrefetchCase{"AThreadIsFree", 3, true},
+                                         PrefetchCase{"EveryThreadIsBusy", 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- the window ---------------------------------------------------------------------------------
 

@@ -128,7 +128,7 @@ class StoppingWindow : public RecordingWindow {
 TEST_F(LofterPicturesTest, AStopKeepsTheFirstPictureAndOffersNoMore) {
     ServeBlog();
     StoppingWindow stopping(state);
-    std::thread job(GetLofterPictures, std::ref(state), std::ref(stopping), 0);
+    std::thread job([&] { GetLofterPictures(state, stopping, 0); });
     job.join();
 
     EXPECT_EQ(state.picJobs.count(), 1);
