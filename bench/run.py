@@ -369,8 +369,9 @@ def run_sections(tools, sections, runs, scratch):
                      f"host's pace (every request {DELAY_MS} ms plus its bytes at "
                      f"{RATE_KBPS // 1024} MB/s), fetching all pictures through one pool as "
                      "curl does, or album by album with a pool that ends before the next album "
-                     "starts, as the download job does (with its post pages and, with one "
-                     "thread, its 2 s pauses).\n\n" + model_table(outcomes))
+                     "starts, as the download job does (with its post pages, each read "
+                     "during the previous album's pool when that pool leaves a thread free, "
+                     "and, with one thread, its 2 s pauses).\n\n" + model_table(outcomes))
         goals += download_goals(outcomes)
     if "listing" in sections:
         progress("listing")
