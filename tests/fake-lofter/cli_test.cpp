@@ -1,3 +1,5 @@
+#include "generate.h"
+
 #include <httplib.h>
 
 #include <QDeadlineTimer>
@@ -8,6 +10,18 @@
 
 namespace {
 
+// What the program has printed once it has printed end, or until it stops or 30 s have passed.
+QByteArray OutputUntil(QProcess& program, const QByteArray& end) {
+    QByteArray output;
+    const QDeadlineTimer deadline(30000);
+    while (!output.contains(end) && !deadline.hasExpired() &&
+           program.state() == QProcess::Running) {
+        program.waitForReadyRead(100);
+        output += program.readAllStandardOutput();
+    }
+    return output;
+}
+
 // Benchmarks read the base address and the picture list from the program's output while it
 // keeps serving.
 TEST(FakeLofterProgram, PrintsBaseAddressAndPictureListThenServesUntilTerminated) {
@@ -16,13 +30,7 @@ TEST(FakeLofterProgram, PrintsBaseAddressAndPictureListThenServesUntilTerminated
                   {"--port", "0", "--generate", "2,3,5", "--gzip", "off", "--print-pictures"});
     ASSERT_TRUE(program.waitForStarted(10000));
 
-    QByteArray output;
-    const QDeadlineTimer deadline(30000);
-    while (!output.contains("\n\n") && !deadline.hasExpired() &&
-           program.state() == QProcess::Running) {
-        program.waitForReadyRead(100);
-        output += program.readAllStandardOutput();
-    }
+    const QByteArray output = OutputUntil(program, "\n\n");
     const QStringList lines = QString::fromUtf8(output).split('\n');
     ASSERT_EQ(lines.size(), 9) << output.toStdString();
     const QString base = lines[0];
@@ -47,13 +55,37 @@ TEST(FakeLofterProgram, PrintsBaseAddressAndPictureListThenServesUntilTerminated
 TEST(FakeLofterProgram, RefusesBadArguments) {
     for (const QStringList& args : {QStringList{}, QStringList{"--generate", "2"},
                                     QStringList{"--gzip", "maybe", "--generate", "1,1"},
-                                    QStringList{"/nonexistent/site.json"}}) {
+                                    QStringList{"/nonexistent/site.json"},
+                                    QStringList{"--theme", "dark", "--generate", "1,1"},
+                                    QStringList{"--page-interval-ms", "-5", "--generate", "1,1"}}) {
         QProcess program;
         program.start(QStringLiteral(FAKE_LOFTER_PROGRAM), args);
         ASSERT_TRUE(program.waitForFinished(30000));
         EXPECT_NE(program.exitCode(), 0) << args.join(' ').toStdString();
         EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
     }
+}
+
+// The theme and the post-page interval reach the generated blog.
+TEST(FakeLofterProgram, ThemeAndPageIntervalApplyToTheGeneratedBlog) {
+    QProcess program;
+    program.start(QStringLiteral(FAKE_LOFTER_PROGRAM),
+                  {"--generate", "2,2", "--theme", "legacy", "--page-interval-ms", "600000"});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const QString base = QString::fromUtf8(OutputUntil(program, "\n")).trimmed();
+    ASSERT_TRUE(base.startsWith("http://127.0.0.1:")) << base.toStdString();
+
+    fakelofter::Blog generated;
+    generated.id = "900001";
+    const std::string post = "/gen/post/" + fakelofter::DefaultPermalink(generated, 0);
+    httplib::Client client(base.chopped(1).toStdString());
+    const auto page = client.Get(post);
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->body.find("http://nos.netease.com/imglf"), std::string::npos);
+    EXPECT_EQ(client.Get(post)->status, 302);
+
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(30000));
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // checked in the shape the listing and the picture extraction take apart.
 
 #include "fakelofter.h"
+#include "support.h"
 
-#include "model/filename.h"
 #include "model/textutils.h"
 
 #include <httplib.h>
@@ -33,14 +33,6 @@ Site Demo() {
     return site.value_or(Site{});
 }
 
-std::string ArchiveBody(const std::string& id, const std::string& before, int count) {
-    return "callCount=1\r\nscriptSessionId=${scriptSessionId}187\r\nhttpSessionId=\r\n"
-           "c0-scriptName=ArchiveBean\r\nc0-methodName=getArchivePostByTime\r\nc0-id=0\r\n"
-           "c0-param0=number:" +
-           id + "\r\nc0-param1=number:" + before + "\r\nc0-param2=number:" + std::to_string(count) +
-           "\r\nbatchId=1";
-}
-
 // The posts of an archive reply, read as the listing reads them.
 std::vector<Listed> ReadReply(const QString& reply) {
     QStringList pieces;
@@ -62,32 +54,25 @@ std::vector<Listed> ReadReply(const QString& reply) {
 
 class FakeLofterServer : public ::testing::Test {
   protected:
-    std::string Host() const { return server.baseUrl().substr(0, server.baseUrl().size() - 1); }
-
     httplib::Result Get(const std::string& path, const httplib::Headers& headers = identity) {
         return client.Get(("/" + path).c_str(), headers);
     }
 
-    // The body as text, with the entities decoded as the program's body decoding does.
-    static QString Text(const httplib::Result& result) {
-        QString text = QString::fromStdString(result->body);
-        DecodeHtmlEntities(text);
-        return text;
-    }
+    static QString Text(const httplib::Result& result) { return Decoded(result->body); }
 
     QString Title(const std::string& path, const httplib::Headers& headers = identity) {
         QString text = Text(Get(path, headers));
         return ExtractBetween(text, "<title>", "</title>", EXTRACT_CONSUME);
     }
 
-    httplib::Result Archive(const std::string& id, const std::string& before, int count,
+    httplib::Result Archive(const std::string& id, std::int64_t before, int count,
                             const httplib::Headers& headers = identity) {
         return client.Post("/demo/dwr/call/plaincall/ArchiveBean.getArchivePostByTime.dwr", headers,
                            ArchiveBody(id, before, count), "text/plain");
     }
 
     FakeLofter server{Demo()};
-    httplib::Client client{Host()};
+    httplib::Client client{HostOf(server)};
 };
 
 TEST_F(FakeLofterServer, ArchivePageGivesTitleAndBlogIdAfterIt) {
@@ -115,14 +100,14 @@ TEST_F(FakeLofterServer, PagesAreGzippedOnlyWhenAskedAndSwitchedOn) {
 
 TEST_F(FakeLofterServer, ArchiveCallPagesByTimeAndCountNewestFirst) {
     const struct {
-        std::string before;
+        std::int64_t before;
         int count;
         std::vector<std::string> permalinks;
     } cases[] = {
-        {"1800000000000", 50, {"0001", "0002", "0003", "0004"}},
-        {"1699996400000", 50, {"0003", "0004"}}, // strictly older than the boundary
-        {"1800000000000", 2, {"0001", "0002"}},
-        {"1699989200000", 50, {}},
+        {1800000000000, 50, {"0001", "0002", "0003", "0004"}},
+        {1699996400000, 50, {"0003", "0004"}}, // strictly older than the boundary
+        {1800000000000, 2, {"0001", "0002"}},
+        {1699989200000, 50, {}},
     };
     for (const auto& c : cases) {
         const auto reply = Archive("100001", c.before, c.count);
@@ -136,7 +121,7 @@ TEST_F(FakeLofterServer, ArchiveCallPagesByTimeAndCountNewestFirst) {
 }
 
 TEST_F(FakeLofterServer, ArchiveReplyCarriesTimesTitlesAndTheServiceNoise) {
-    const QString reply = Text(Archive("100001", "1800000000000", 50, gzipped));
+    const QString reply = Text(Archive("100001", 1800000000000, 50, gzipped));
     const std::vector<Listed> posts = ReadReply(reply);
     ASSERT_EQ(posts.size(), 4u);
     EXPECT_EQ(posts[0].time, "1700000000000");
@@ -150,7 +135,7 @@ TEST_F(FakeLofterServer, ArchiveReplyCarriesTimesTitlesAndTheServiceNoise) {
 }
 
 TEST_F(FakeLofterServer, ArchiveCallWithoutPostsForAnUnknownIdOrABadBody) {
-    const QString unknown = Text(Archive("424242", "1800000000000", 50));
+    const QString unknown = Text(Archive("424242", 1800000000000, 50));
     EXPECT_FALSE(unknown.contains(".blogId="));
     EXPECT_TRUE(unknown.endsWith("dwr.engine._remoteHandleCallback('1','0',[]);\r\n"));
 
@@ -229,7 +214,7 @@ TEST_F(FakeLofterServer, GuardedBlogOpensAfterSignIn) {
     const std::string cookie = "LOFTER_SESS=fake-session-100002";
     EXPECT_EQ(Title("secret/view"), "登录 - LOFTER");
     EXPECT_EQ(Title("secret/view", {{"Cookie", "LOFTER_SESS=guess"}}), "登录 - LOFTER");
-    EXPECT_FALSE(Text(Archive("100002", "1800000000000", 50)).contains(".blogId="));
+    EXPECT_FALSE(Text(Archive("100002", 1800000000000, 50)).contains(".blogId="));
     EXPECT_EQ(server.count(Hit::Guarded), 3);
 
     const auto signIn = Get("login");
@@ -237,7 +222,7 @@ TEST_F(FakeLofterServer, GuardedBlogOpensAfterSignIn) {
 
     const httplib::Headers signedIn = {{"Cookie", "theme=dark; " + cookie}};
     EXPECT_EQ(Title("secret/view", signedIn), "归档 - 只给登录用户看");
-    EXPECT_EQ(ReadReply(Text(Archive("100002", "1800000000000", 50, signedIn))).size(), 1u);
+    EXPECT_EQ(ReadReply(Text(Archive("100002", 1800000000000, 50, signedIn))).size(), 1u);
 }
 
 TEST_F(FakeLofterServer, PacedAndDelayedRepliesArriveWhole) {
@@ -259,7 +244,7 @@ TEST_F(FakeLofterServer, EditedSiteIsServedAtTheSameAddress) {
         post.pictures.resize(2);
         site.blogs[0].posts.insert(site.blogs[0].posts.begin(), post);
     });
-    const std::vector<Listed> posts = ReadReply(Text(Archive("100001", "1800000000000", 50)));
+    const std::vector<Listed> posts = ReadReply(Text(Archive("100001", 1800000000000, 50)));
     ASSERT_EQ(posts.size(), 5u);
     EXPECT_EQ(posts[0].title, "新的一篇");
     EXPECT_EQ(Get("demo/post/186a1_1a2b0009")->status, 200);

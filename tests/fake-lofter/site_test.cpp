@@ -54,12 +54,51 @@ TEST(SiteDescription, BadDescriptionsNameTheirFault) {
         {R"({"blogs": [{"name": "a", "id": 1, "generate": {"minSize": 9, "maxSize": 8}}]})",
          "minSize"},
         {R"({"delayMs": 1.5})", "delayMs"},
+        {R"({"blogs": [{"name": "a", "id": 1, "theme": "dark"}]})",
+         "theme must be classic, bigimg, mobile or legacy"},
+        {R"({"blogs": [{"name": "a", "id": 1, "posts": [{"type": "video"}]}]})",
+         "blogs[0].posts[0]: type"},
+        {R"({"blogs": [{"name": "a", "id": 1, "archiveParams": 4}]})", "archiveParams"},
+        {R"({"blogs": [{"name": "a", "id": 1, "loginRedirect": true}]})", "loginRedirect"},
+        {R"({"rateLimitStatus": 404})", "rateLimitStatus"},
+        {R"({"rateLimitRetryAfter": -1})", "rateLimitRetryAfter"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(ParseSite(QByteArray(c.json), error)) << c.json;
         EXPECT_NE(error.find(c.fault), std::string::npos) << c.json << " gave: " << error;
     }
+}
+
+TEST(SiteDescription, ServiceBehavioursParse) {
+    const char* const json = R"({
+        "postPageIntervalMs": 250, "rateLimitRetryAfter": 0, "rateLimitStatus": 429,
+        "blogs": [
+            { "name": "a", "id": 1, "cookie": "S=1", "loginRedirect": true, "rateLimited": true,
+              "archiveParams": 3, "theme": "legacy",
+              "posts": [{ "type": "answer" }, { "type": "text" }, {}] },
+            { "name": "b", "id": 2 } ] })";
+    std::string error;
+    const auto site = ParseSite(QByteArray(json), error);
+    ASSERT_TRUE(site) << error;
+    EXPECT_EQ(site->options.postPageIntervalMs, 250);
+    EXPECT_EQ(site->options.rateLimitRetryAfter, 0);
+    EXPECT_EQ(site->options.rateLimitStatus, 429);
+    const Blog& a = site->blogs[0];
+    EXPECT_TRUE(a.loginRedirect);
+    EXPECT_TRUE(a.rateLimited);
+    EXPECT_EQ(a.archiveParams, 3);
+    EXPECT_EQ(a.theme, Theme::Legacy);
+    EXPECT_EQ(a.posts[0].type, PostType::Answer);
+    EXPECT_EQ(a.posts[1].type, PostType::Text);
+    EXPECT_EQ(a.posts[2].type, PostType::Photo);
+    const Blog& b = site->blogs[1];
+    EXPECT_FALSE(b.loginRedirect || b.rateLimited);
+    EXPECT_EQ(b.archiveParams, 5);
+    EXPECT_EQ(b.theme, Theme::Classic);
+    EXPECT_EQ(site->blogs.size(), 2u);
+    EXPECT_FALSE(Site{}.options.rateLimitRetryAfter);
+    EXPECT_EQ(Site{}.options.rateLimitStatus, 302);
 }
 
 TEST(GeneratedBlog, SizesFromTheSeedTitlesRepeatTimesDescend) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <vector>
 
 namespace fakelofter {
 
@@ -16,20 +17,36 @@ namespace {
 
 const char* const replyHead = "//#DWR-INSERT\r\n//#DWR-REPLY\r\n";
 
-std::optional<std::int64_t> NumberParam(const std::map<std::string, std::string>& params,
-                                        const std::string& key) {
-    const auto found = params.find(key);
+std::optional<std::int64_t> Number(const std::string& param) {
     const std::string prefix = "number:";
-    if (found == params.end() || found->second.rfind(prefix, 0) != 0)
+    if (param.rfind(prefix, 0) != 0)
         return std::nullopt;
-    const std::string& text = found->second;
     std::int64_t value = 0;
-    const char* first = text.data() + prefix.size();
-    const char* last = text.data() + text.size();
+    const char* first = param.data() + prefix.size();
+    const char* last = param.data() + param.size();
     const auto [end, error] = std::from_chars(first, last, value);
     if (error != std::errc() || end != last || first == last)
         return std::nullopt;
     return value;
+}
+
+// The call's parameters c0-param0, c0-param1, ... in order; nullopt when their numbering has a
+// gap.
+std::optional<std::vector<std::string>>
+CallParams(const std::map<std::string, std::string>& lines) {
+    const std::string prefix = "c0-param";
+    std::vector<std::string> params;
+    for (const auto& [key, value] : lines) {
+        if (key.rfind(prefix, 0) == 0)
+            params.push_back(key);
+    }
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const auto found = lines.find(prefix + std::to_string(i));
+        if (found == lines.end())
+            return std::nullopt;
+        params[i] = found->second;
+    }
+    return params;
 }
 
 // A script string literal as the service writes it: every character outside ASCII as "\u"
@@ -72,30 +89,39 @@ void WritePost(std::ostream& out, const std::string& var, const std::string& blo
 } // namespace
 
 std::optional<ArchiveQuery> ParseArchiveCall(const std::string& body) {
-    std::map<std::string, std::string> params;
-    std::istringstream lines(body);
-    for (std::string line; std::getline(lines, line);) {
+    std::map<std::string, std::string> lines;
+    std::istringstream text(body);
+    for (std::string line; std::getline(text, line);) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         const auto equals = line.find('=');
         if (equals != std::string::npos)
-            params[line.substr(0, equals)] = line.substr(equals + 1);
+            lines[line.substr(0, equals)] = line.substr(equals + 1);
     }
-    const auto id = NumberParam(params, "c0-param0");
-    const auto before = NumberParam(params, "c0-param1");
-    const auto count = NumberParam(params, "c0-param2");
-    if (params["c0-scriptName"] != "ArchiveBean" ||
-        params["c0-methodName"] != "getArchivePostByTime" || !id || *id < 0 || !before || !count ||
-        *count < 0)
+    const auto params = CallParams(lines);
+    if (lines["c0-scriptName"] != "ArchiveBean" ||
+        lines["c0-methodName"] != "getArchivePostByTime" || !params)
+        return std::nullopt;
+    const std::string flag = "boolean:false";
+    // Today's dialect wraps the old three between two flags.
+    const std::size_t first = params->size() == 5 ? 1 : 0;
+    if (params->size() == 5 ? params->front() != flag || params->back() != flag
+                            : params->size() != 3)
+        return std::nullopt;
+    const auto id = Number((*params)[first]);
+    const auto before = Number((*params)[first + 1]);
+    const auto count = Number((*params)[first + 2]);
+    if (!id || *id < 0 || !before || !count || *count < 0)
         return std::nullopt;
     ArchiveQuery query;
+    query.params = static_cast<int>(params->size());
     query.blogId = std::to_string(*id);
     query.before = *before;
     query.count = static_cast<int>(std::min<std::int64_t>(*count, 1000000));
-    if (!params["c0-id"].empty())
-        query.callId = params["c0-id"];
-    if (!params["batchId"].empty())
-        query.batchId = params["batchId"];
+    if (!lines["c0-id"].empty())
+        query.callId = lines["c0-id"];
+    if (!lines["batchId"].empty())
+        query.batchId = lines["batchId"];
     return query;
 }
 

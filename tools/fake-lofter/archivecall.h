@@ -7,17 +7,20 @@
 
 namespace fakelofter {
 
-// What one call of ArchiveBean.getArchivePostByTime asks for.
+// What one call of ArchiveBean.getArchivePostByTime asks for. The service speaks one of two
+// dialects: today's five parameters (false, blog id, boundary, count, false) or the old three
+// (blog id, boundary, count).
 struct ArchiveQuery {
-    std::string blogId;      // c0-param0
-    std::int64_t before = 0; // c0-param1: only posts strictly older, in milliseconds
-    int count = 0;           // c0-param2: at most this many
+    int params = 5; // the dialect: 5 or 3
+    std::string blogId;
+    std::int64_t before = 0; // only posts strictly older, in milliseconds
+    int count = 0;           // at most this many
     std::string callId = "0";
     std::string batchId = "1";
 };
 
 // Reads the remote-call body (lines of key=value, CR LF or LF); nullopt when it is not a well
-// formed call of that method.
+// formed call of that method in either dialect.
 std::optional<ArchiveQuery> ParseArchiveCall(const std::string& body);
 
 // The reply to a call: the blog's posts that the query selects, newest first, as the script of

@@ -3,6 +3,7 @@
 #include "archivecall.h"
 #include "gzip.h"
 #include "pages.h"
+#include "pictureaddress.h"
 #include "picturebytes.h"
 
 #include <httplib.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -30,12 +32,14 @@ struct FakeLofter::Reply {
     std::string body; // the page; empty for a picture
     std::string type;
     std::optional<PictureBytes> picture; // sent instead of the body when set
-    std::vector<std::string> cookies;    // Set-Cookie values
+    httplib::Headers headers;
 };
 
 namespace {
 
 const char* const word = "([A-Za-z0-9_-]+)";
+const char* const signInPagePath = "front/login";
+const char* const rateLimitPath = "front/blog/post-redirect/rate-limiting";
 
 // Measured from the routing of a request to the end of its reply, on the thread serving it.
 thread_local Clock::time_point requestStart;
@@ -62,6 +66,15 @@ std::optional<std::size_t> PostIndex(const Blog& blog, const std::string& permal
             return i;
     }
     return std::nullopt;
+}
+
+// The host of an absolute-form target ("http://HOST/PATH", as clients send it to a proxy); empty
+// for the usual "/PATH".
+std::string ProxyHost(const std::string& target) {
+    const std::string scheme = "http://";
+    if (target.rfind(scheme, 0) != 0)
+        return {};
+    return target.substr(scheme.size(), target.find('/', scheme.size()) - scheme.size());
 }
 
 bool CarriesCookie(const httplib::Request& request, const std::string& cookie) {
@@ -126,7 +139,8 @@ FakeLofter::FakeLofter(Site site, int port, Log log)
     server_->set_socket_options(httplib::default_socket_options);
     if (port < 0 || ::listen(listening, SOMAXCONN) != 0)
         throw std::runtime_error("fake-lofter: cannot listen on " + host);
-    base_ = "http://" + host + ":" + std::to_string(port) + "/";
+    authority_ = host + ":" + std::to_string(port);
+    base_ = "http://" + authority_ + "/";
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // A stop that comes before the listening loop has started would be lost, and the
     // destructor would wait for that loop for ever.
@@ -160,21 +174,38 @@ void FakeLofter::route() {
                      " " + response.get_header_value("Content-Length") + " " + timing);
             });
     }
-    const auto serve = [this](Reply (FakeLofter::*make)(const httplib::Request&)) {
-        return [this, make](const httplib::Request& request, httplib::Response& response) {
-            answer(request, response, (this->*make)(request));
+    // Every route also takes the absolute form that clients send to a proxy: for this server's
+    // own address, and for pictures also for today's picture hosts, which stand in for the
+    // internet here. Other hosts are answered 404 by the routes or the catch-all below, so that
+    // nothing leaves the machine.
+    const std::string anyHost = "(?:http://[^/]+)?";
+    using Make = std::function<Reply(const httplib::Request&)>;
+    const auto serve = [this](Make make, bool onPictureHosts = false) {
+        return [this, make = std::move(make), onPictureHosts](const httplib::Request& request,
+                                                              httplib::Response& response) {
+            const std::string host = ProxyHost(request.target);
+            const bool ours =
+                host.empty() || host == authority_ || (onPictureHosts && IsPictureHost(host));
+            answer(request, response,
+                   ours ? make(request) : Reply{Hit::NotFound, 404, ErrorPage(404)});
         };
     };
-    server_->Get("/login", [this](const httplib::Request& request, httplib::Response& response) {
-        answer(request, response, signIn());
-    });
-    server_->Get(std::string("/") + word + "/view", serve(&FakeLofter::archivePage));
-    server_->Post(std::string("/") + word +
+    server_->Get(anyHost + "/login", serve([this](const auto&) { return signIn(); }));
+    server_->Get(anyHost + "/" + signInPagePath, serve([this](const auto&) {
+                     return Reply{Hit::SignInPage, 200, LoginPage(base_)};
+                 }));
+    server_->Get(anyHost + "/" + rateLimitPath, serve([this](const auto&) {
+                     return Reply{Hit::RateLimitPage, 200, RateLimitPage(base_)};
+                 }));
+    server_->Get(anyHost + "/" + word + "/view",
+                 serve(std::bind_front(&FakeLofter::archivePage, this)));
+    server_->Post(anyHost + "/" + word +
                       "/dwr/call/plaincall/ArchiveBean\\.getArchivePostByTime\\.dwr",
-                  serve(&FakeLofter::archiveCall));
-    server_->Get(std::string("/") + word + "/post/" + word, serve(&FakeLofter::postPage));
-    server_->Get(std::string("/img/") + word + "/" + word + "/([0-9]+)\\.([A-Za-z0-9]+)",
-                 serve(&FakeLofter::picture));
+                  serve(std::bind_front(&FakeLofter::archiveCall, this)));
+    server_->Get(anyHost + "/" + word + "/post/" + word,
+                 serve(std::bind_front(&FakeLofter::postPage, this)));
+    server_->Get(anyHost + "/img/" + word + "/" + word + "/([0-9]+)\\.([A-Za-z0-9]+)",
+                 serve(std::bind_front(&FakeLofter::picture, this), true));
     const auto notFound = [this](const httplib::Request& request, httplib::Response& response) {
         answer(request, response, Reply{Hit::NotFound, 404, ErrorPage(404)});
     };
@@ -200,8 +231,8 @@ void FakeLofter::answer(const httplib::Request& request, httplib::Response& resp
     }
 
     response.status = reply.status;
-    for (const std::string& cookie : reply.cookies)
-        response.headers.emplace("Set-Cookie", cookie);
+    for (const auto& [name, value] : reply.headers)
+        response.headers.emplace(name, value);
     if (!reply.picture && options.gzip &&
         request.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {
         reply.body = Gzip(reply.body);
@@ -246,20 +277,24 @@ FakeLofter::Reply FakeLofter::archivePage(const httplib::Request& request) {
     if (!blog)
         return {Hit::NotFound, 404, ErrorPage(404)};
     if (!CarriesCookie(request, blog->cookie))
-        return {Hit::Guarded, 200, LoginPage(base_)};
+        return guarded(*blog);
     return {Hit::ArchivePage, 200, ArchivePage(base_, *blog)};
 }
 
 FakeLofter::Reply FakeLofter::archiveCall(const httplib::Request& request) {
     const std::string script = "text/javascript; charset=utf-8";
+    const Reply refused{Hit::ArchiveRefused, 200, ArchiveFailure(), script};
     const auto query = ParseArchiveCall(request.body);
     if (!query)
-        return {Hit::ArchiveCall, 200, ArchiveFailure(), script};
+        return refused;
     std::shared_lock lock(siteMutex_);
     // The service answers by the id in the call, whichever blog address the call went to.
     const Blog* blog = BlogWithId(site_, query->blogId);
     if (blog && !CarriesCookie(request, blog->cookie))
-        return {Hit::Guarded, 200, LoginPage(base_)};
+        return guarded(*blog);
+    // Its remote-call layer fails a call whose parameters do not fit the method it serves.
+    if (blog && query->params != blog->archiveParams)
+        return refused;
     return {Hit::ArchiveCall, 200, ArchiveReply(blog, *query), script};
 }
 
@@ -270,7 +305,10 @@ FakeLofter::Reply FakeLofter::postPage(const httplib::Request& request) {
     if (!index)
         return {Hit::NotFound, 404, ErrorPage(404)};
     if (!CarriesCookie(request, blog->cookie))
-        return {Hit::Guarded, 200, LoginPage(base_)};
+        return guarded(*blog);
+    const auto interval = std::chrono::milliseconds(site_.options.postPageIntervalMs);
+    if (blog->rateLimited || !postPageLimiter_.admit(request.remote_addr, interval))
+        return rateLimited(site_.options);
     return {Hit::PostPage, 200, PostPage(base_, *blog, *index)};
 }
 
@@ -304,8 +342,30 @@ FakeLofter::Reply FakeLofter::signIn() {
     for (const Blog& blog : site_.blogs) {
         // Kept for a year, as the service's login cookie is, so that it outlives a restart.
         if (!blog.cookie.empty())
-            reply.cookies.push_back(blog.cookie + "; Path=/; Max-Age=31536000");
+            reply.headers.emplace("Set-Cookie", blog.cookie + "; Path=/; Max-Age=31536000");
     }
+    return reply;
+}
+
+FakeLofter::Reply FakeLofter::guarded(const Blog& blog) const {
+    if (blog.loginRedirect)
+        return redirect(Hit::Guarded, signInPagePath);
+    return {Hit::Guarded, 200, LoginPage(base_)};
+}
+
+FakeLofter::Reply FakeLofter::rateLimited(const ServeOptions& options) const {
+    Reply reply = options.rateLimitStatus == 302
+                      ? redirect(Hit::RateLimited, rateLimitPath)
+                      : Reply{Hit::RateLimited, options.rateLimitStatus, RateLimitPage(base_)};
+    if (options.rateLimitRetryAfter)
+        reply.headers.emplace("Retry-After", std::to_string(*options.rateLimitRetryAfter));
+    return reply;
+}
+
+FakeLofter::Reply FakeLofter::redirect(Hit hit, const std::string& path) const {
+    const std::string location = base_ + path;
+    Reply reply{hit, 302, RedirectPage(location)};
+    reply.headers.emplace("Location", location);
     return reply;
 }
 
@@ -315,13 +375,25 @@ bool FakeLofter::waitUntil(Clock::time_point deadline) {
 }
 
 std::vector<std::string> FakeLofter::pictureUrls(bool original) const {
+    return eachPicture([this, original](const Blog& blog, const Post& post, std::size_t index) {
+        return original ? base_ + PicturePath(blog, post, index)
+                        : PagePictureAddress(base_, blog, post, index);
+    });
+}
+
+std::vector<std::string> FakeLofter::themedPictureUrls(bool original) const {
+    return eachPicture([this, original](const Blog& blog, const Post& post, std::size_t index) {
+        return ThemedPictureAddress(base_, blog, post, index, original);
+    });
+}
+
+std::vector<std::string> FakeLofter::eachPicture(const Address& address) const {
     std::shared_lock lock(siteMutex_);
     std::vector<std::string> urls;
     for (const Blog& blog : site_.blogs) {
         for (const Post& post : blog.posts) {
             for (std::size_t i = 0; i < post.pictures.size(); ++i)
-                urls.push_back(original ? base_ + PicturePath(blog, post, i)
-                                        : PagePictureAddress(base_, blog, post, i));
+                urls.push_back(address(blog, post, i));
         }
     }
     return urls;

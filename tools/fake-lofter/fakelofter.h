@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ratelimit.h"
 #include "site.h"
 
 #include <array>
@@ -26,11 +27,17 @@ namespace fakelofter {
 enum class Hit {
     ArchivePage,    // "<blog>/view"
     ArchiveCall,    // the archive call, answered
+    ArchiveRefused, // the archive call answered with the remote-call error: malformed, or in the
+                    // dialect the blog does not speak
     PostPage,       // "<blog>/post/<permalink>"
+    RateLimited,    // a post page refused as too frequent (302 to the notice, or 429 or 503)
+    RateLimitPage,  // "front/blog/post-redirect/rate-limiting", the notice
     Picture,        // an original picture
     ReducedPicture, // a picture asked for with the resizing query
     SignIn,         // "login", which sets the cookies
-    Guarded,        // the login page, instead of a guarded blog's page
+    SignInPage,     // "front/login", where loginRedirect sends visitors
+    Guarded,        // a guarded blog's page or call without the cookie: the login page, or with
+                    // loginRedirect the redirect to "front/login"
     Refused,        // a picture answered with 403 (no Referer) or its own status
     NotFound,
 };
@@ -64,6 +71,9 @@ class FakeLofter {
     // Every picture of every blog, in blog, post and page order: as post pages link them (the
     // resizing query, entities decoded), or with original set, without the query.
     std::vector<std::string> pictureUrls(bool original) const;
+    // The same pictures, in the same order, as the post page of each blog's theme offers them
+    // (entities decoded), or with original set where the originals are served (see README.md).
+    std::vector<std::string> themedPictureUrls(bool original) const;
 
     int count(Hit hit) const { return counts_[static_cast<std::size_t>(hit)]; }
     std::vector<RequestRecord> requests() const;
@@ -73,6 +83,7 @@ class FakeLofter {
 
   private:
     struct Reply;
+    using Address = std::function<std::string(const Blog&, const Post&, std::size_t index)>;
 
     void route();
     void answer(const httplib::Request& request, httplib::Response& response, Reply reply);
@@ -81,11 +92,18 @@ class FakeLofter {
     Reply postPage(const httplib::Request& request);
     Reply picture(const httplib::Request& request);
     Reply signIn();
+    Reply guarded(const Blog& blog) const;
+    Reply rateLimited(const ServeOptions& options) const;
+    Reply redirect(Hit hit, const std::string& path) const;
     bool waitUntil(std::chrono::steady_clock::time_point deadline);
+    // The address of every picture of every blog, in blog, post and page order.
+    std::vector<std::string> eachPicture(const Address& address) const;
 
     std::unique_ptr<httplib::Server> server_;
     std::string base_;
+    std::string authority_; // "127.0.0.1:PORT", as absolute-form targets name this server
     Log log_;
+    PostPageLimiter postPageLimiter_;
 
     mutable std::shared_mutex siteMutex_;
     Site site_;

@@ -15,7 +15,9 @@ namespace {
 
 const char* const usage =
     "usage: fake-lofter [--port N] [--generate POSTS,PICS[,SEED]] [--delay-ms N]\n"
-    "                   [--rate KBPS] [--gzip on|off] [--print-pictures] [--log] [FILE.json]\n"
+    "                   [--rate KBPS] [--gzip on|off] [--page-interval-ms N]\n"
+    "                   [--theme classic|bigimg|mobile|legacy] [--print-pictures] [--log]\n"
+    "                   [FILE.json]\n"
     "Prints its base address as the first line, then serves until SIGINT or SIGTERM.\n";
 
 int Fail(const std::string& message) {
@@ -57,7 +59,8 @@ bool ReadGenerate(const std::string& text, fakelofter::GenerateOptions& options)
 int main(int argc, char* argv[]) {
     long long port = 0;
     std::string file, gzip;
-    long long delayMs = -1, rateKBps = -1;
+    long long delayMs = -1, rateKBps = -1, pageIntervalMs = -1;
+    std::optional<fakelofter::Theme> theme;
     bool printPictures = false, log = false;
     std::optional<fakelofter::GenerateOptions> generate;
     for (int i = 1; i < argc; ++i) {
@@ -79,6 +82,13 @@ int main(int argc, char* argv[]) {
         } else if (arg == "--rate" && hasValue) {
             if (!ReadNumber(argv[++i], 0, 1000000000, rateKBps))
                 return Fail("--rate wants a number of KB per second (0: no limit)");
+        } else if (arg == "--page-interval-ms" && hasValue) {
+            if (!ReadNumber(argv[++i], 0, 3600000, pageIntervalMs))
+                return Fail("--page-interval-ms wants a number of milliseconds (0: no limit)");
+        } else if (arg == "--theme" && hasValue) {
+            theme = fakelofter::ThemeNamed(argv[++i]);
+            if (!theme)
+                return Fail("--theme wants classic, bigimg, mobile or legacy");
         } else if (arg == "--gzip" && hasValue) {
             gzip = argv[++i];
             if (gzip != "on" && gzip != "off")
@@ -122,6 +132,12 @@ int main(int argc, char* argv[]) {
         site.options.rateKBps = static_cast<int>(rateKBps);
     if (!gzip.empty())
         site.options.gzip = gzip == "on";
+    if (pageIntervalMs >= 0)
+        site.options.postPageIntervalMs = static_cast<int>(pageIntervalMs);
+    if (theme) {
+        for (fakelofter::Blog& blog : site.blogs)
+            blog.theme = *theme;
+    }
 
     // The serving threads inherit this mask, so that only sigwait below sees the signals and
     // the server is stopped through its destructor.

@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace fakelofter {
 
@@ -26,6 +29,36 @@ bool IsPathWord(const std::string& text) {
 bool IsDigits(const std::string& text) {
     return !text.empty() && text.size() <= 18 &&
            std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+template <typename Value> using Names = std::vector<std::pair<const char*, Value>>;
+
+const Names<Theme> themeNames = {{"classic", Theme::Classic},
+                                 {"bigimg", Theme::BigImg},
+                                 {"mobile", Theme::Mobile},
+                                 {"legacy", Theme::Legacy}};
+const Names<PostType> postTypeNames = {
+    {"photo", PostType::Photo}, {"text", PostType::Text}, {"answer", PostType::Answer}};
+
+template <typename Value>
+std::optional<Value> Named(const Names<Value>& names, const std::string& name) {
+    for (const auto& [text, value] : names) {
+        if (name == text)
+            return value;
+    }
+    return std::nullopt;
+}
+
+// "a, b or c", for the messages that list what a field may be.
+template <typename Value> std::string Choices(const Names<Value>& names) {
+    std::string out;
+    std::size_t i = 0;
+    for (const auto& entry : names) {
+        if (i++ > 0)
+            out += i == names.size() ? " or " : ", ";
+        out += entry.first;
+    }
+    return out;
 }
 
 // Reads one description object; the first problem ends the parse with its place named.
@@ -76,6 +109,36 @@ class Reader {
         return true;
     }
 
+    template <typename Value>
+    bool choice(const QJsonObject& object, const char* key, Value& out, const Names<Value>& names,
+                const std::string& where) {
+        if (!object.contains(key))
+            return true;
+        std::string name;
+        if (!text(object, key, name, where))
+            return false;
+        const auto value = Named(names, name);
+        if (!value)
+            return fail(where, std::string(key) + " must be " + Choices(names));
+        out = *value;
+        return true;
+    }
+
+    // A number that may only take the values listed.
+    bool oneOf(const QJsonObject& object, const char* key, int& out,
+               std::initializer_list<int> allowed, const std::string& where) {
+        int value = out;
+        if (!number(object, key, value, 0, 1e9, where) ||
+            std::find(allowed.begin(), allowed.end(), value) == allowed.end()) {
+            std::string list;
+            for (int item : allowed)
+                list += (list.empty() ? "" : ", ") + std::to_string(item);
+            return fail(where, std::string(key) + " must be one of " + list);
+        }
+        out = value;
+        return true;
+    }
+
     bool picture(const QJsonObject& object, Picture& picture, const std::string& where) {
         if (!text(object, "ext", picture.ext, where))
             return false;
@@ -101,7 +164,8 @@ class Reader {
         if (!text(object, "title", post.title, where) ||
             !text(object, "noticeLinkTitle", post.noticeLinkTitle, where) ||
             !text(object, "permalink", post.permalink, where) ||
-            !number(object, "time", post.time, 0, 9e15, where))
+            !number(object, "time", post.time, 0, 9e15, where) ||
+            !choice(object, "type", post.type, postTypeNames, where))
             return false;
         if (!IsPathWord(post.permalink))
             return fail(where, "permalink must be letters, digits, '_' and '-'");
@@ -136,7 +200,11 @@ class Reader {
                                 : id.toString().toStdString();
         if (!text(object, "name", blog.name, where) || !text(object, "title", blog.title, where) ||
             !text(object, "cookie", blog.cookie, where) ||
-            !flag(object, "requireReferer", blog.requireReferer, where))
+            !flag(object, "requireReferer", blog.requireReferer, where) ||
+            !flag(object, "loginRedirect", blog.loginRedirect, where) ||
+            !flag(object, "rateLimited", blog.rateLimited, where) ||
+            !oneOf(object, "archiveParams", blog.archiveParams, {5, 3}, where) ||
+            !choice(object, "theme", blog.theme, themeNames, where))
             return false;
         if (!IsPathWord(blog.name))
             return fail(where, "name must be letters, digits, '_' and '-'");
@@ -145,6 +213,8 @@ class Reader {
         if (!blog.cookie.empty() && (blog.cookie.find('=') == std::string::npos ||
                                      blog.cookie.find_first_of("; \t") != std::string::npos))
             return fail(where, "cookie must read name=value");
+        if (blog.loginRedirect && blog.cookie.empty())
+            return fail(where, "loginRedirect wants a cookie to guard the blog");
         if (object.contains("generate"))
             return generate(object.value("generate").toObject(), blog, where + ".generate");
         const QJsonArray posts = object.value("posts").toArray();
@@ -164,8 +234,18 @@ class Reader {
     bool site(const QJsonObject& object, Site& site) {
         if (!number(object, "delayMs", site.options.delayMs, 0, 600000, "site") ||
             !number(object, "rateKBps", site.options.rateKBps, 0, 1e9, "site") ||
-            !flag(object, "gzip", site.options.gzip, "site"))
+            !flag(object, "gzip", site.options.gzip, "site") ||
+            !number(object, "postPageIntervalMs", site.options.postPageIntervalMs, 0, 3600000,
+                    "site") ||
+            !oneOf(object, "rateLimitStatus", site.options.rateLimitStatus, {302, 429, 503},
+                   "site"))
             return false;
+        if (object.contains("rateLimitRetryAfter")) {
+            int seconds = 0;
+            if (!number(object, "rateLimitRetryAfter", seconds, 0, 86400, "site"))
+                return false;
+            site.options.rateLimitRetryAfter = seconds;
+        }
         const QJsonArray blogs = object.value("blogs").toArray();
         std::set<std::string> names, ids;
         for (qsizetype i = 0; i < blogs.size(); ++i) {
@@ -209,6 +289,10 @@ std::optional<Site> LoadSite(const std::string& path, std::string& error) {
         return std::nullopt;
     }
     return ParseSite(file.readAll(), error);
+}
+
+std::optional<Theme> ThemeNamed(const std::string& name) {
+    return Named(themeNames, name);
 }
 
 std::string PicturePath(const Blog& blog, const Post& post, std::size_t index) {

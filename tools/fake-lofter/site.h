@@ -12,6 +12,14 @@ namespace fakelofter {
 // What a picture's bytes really are; the address may declare another extension.
 enum class PictureFormat { Jpeg, Png, Gif, Bmp };
 
+// The markup of a blog's post pages: today's desktop page, the page that gives each picture's
+// large copy in a "bigimgsrc" attribute, the mobile page that holds the post as JSON in a
+// script, and old pages that link the retired picture host.
+enum class Theme { Classic, BigImg, Mobile, Legacy };
+
+// What a post is on the service; only the mobile page's JSON tells them apart.
+enum class PostType { Photo, Text, Answer };
+
 struct Picture {
     std::string ext = "jpg";             // the extension in the picture's address
     std::optional<PictureFormat> format; // the bytes' format, when it is not the extension's
@@ -25,6 +33,7 @@ struct Post {
     std::string noticeLinkTitle;
     std::string permalink;
     std::int64_t time = 0; // milliseconds since 1970
+    PostType type = PostType::Photo;
     std::vector<Picture> pictures;
 };
 
@@ -34,6 +43,10 @@ struct Blog {
     std::string id;              // decimal digits
     std::string cookie;          // "name=value": when set, only requests carrying it see the blog
     bool requireReferer = false; // for every picture of the blog
+    bool loginRedirect = false;  // with a cookie: visitors without it are redirected to sign in
+    bool rateLimited = false;    // every post page is refused as too frequent
+    int archiveParams = 5;       // the archive call's dialect: 5 or 3 parameters
+    Theme theme = Theme::Classic;
     std::vector<Post> posts;
 };
 
@@ -41,6 +54,11 @@ struct ServeOptions {
     int delayMs = 0;  // before every reply
     int rateKBps = 0; // per connection, 1 KB = 1024 bytes; 0: no limit
     bool gzip = true; // pages compressed for clients that accept gzip
+    // A post page asked for sooner than this after the last one served to the same client is
+    // refused; 0: no limit.
+    int postPageIntervalMs = 0;
+    std::optional<int> rateLimitRetryAfter; // seconds, sent with a refusal when set
+    int rateLimitStatus = 302;              // 302 (to the notice page), 429 or 503
 };
 
 struct Site {
@@ -51,6 +69,9 @@ struct Site {
 // Parses the JSON description (see README.md). On failure error says what is wrong.
 std::optional<Site> ParseSite(const QByteArray& json, std::string& error);
 std::optional<Site> LoadSite(const std::string& path, std::string& error);
+
+// A theme by its name in descriptions: "classic", "bigimg", "mobile" or "legacy".
+std::optional<Theme> ThemeNamed(const std::string& name);
 
 // Picture path below the base address: "img/<blog>/<permalink>/<n>.<ext>", n from 1.
 std::string PicturePath(const Blog& blog, const Post& post, std::size_t index);

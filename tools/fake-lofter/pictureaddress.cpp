@@ -1,0 +1,57 @@
+#include "pictureaddress.h"
+
+#include "picturebytes.h"
+
+#include <regex>
+
+namespace fakelofter {
+
+const char* const resizeQuery = "imageView&thumbnail=500x0&quality=96&stripmeta=0";
+const char* const bigResizeQuery = "imageView&thumbnail=1680x0&quality=96&stripmeta=0";
+const char* const avatarQuery = "imageView&thumbnail=64x64";
+
+namespace {
+
+// The service spreads its pictures over several hosts of the same content; which one a picture
+// lands on only has to stay the same between pages.
+std::string HostNumber(const std::string& path) {
+    return std::to_string(1 + SeedOf(path) % 4);
+}
+
+} // namespace
+
+std::string PagePictureAddress(const std::string& base, const Blog& blog, const Post& post,
+                               std::size_t index) {
+    return base + PicturePath(blog, post, index) + "?" + resizeQuery;
+}
+
+std::string PictureHostAddress(const std::string& path) {
+    return "http://imglf" + HostNumber(path) + ".lf127.net/" + path;
+}
+
+std::string RetiredHostAddress(const std::string& path) {
+    return "http://nos.netease.com/imglf" + HostNumber(path) + "/" + path;
+}
+
+bool IsPictureHost(const std::string& host) {
+    static const std::regex pictureHost(R"(imglf[0-9]+\.lf127\.net(:80)?)", std::regex::icase);
+    return std::regex_match(host, pictureHost);
+}
+
+std::string ThemedPictureAddress(const std::string& base, const Blog& blog, const Post& post,
+                                 std::size_t index, bool original) {
+    const std::string path = PicturePath(blog, post, index);
+    switch (blog.theme) {
+    case Theme::Classic:
+        break;
+    case Theme::BigImg:
+        return original ? base + path : base + path + "?" + bigResizeQuery;
+    case Theme::Mobile:
+        return base + path;
+    case Theme::Legacy:
+        return original ? PictureHostAddress(path) : RetiredHostAddress(path) + "?" + resizeQuery;
+    }
+    return original ? base + path : PagePictureAddress(base, blog, post, index);
+}
+
+} // namespace fakelofter

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "site.h"
+
+#include <string>
+
+namespace fakelofter {
+
+// The service's resizing queries, as post pages link pictures with them.
+extern const char* const resizeQuery;    // the page's copy: thumbnail=500x0
+extern const char* const bigResizeQuery; // the large copy: thumbnail=1680x0
+extern const char* const avatarQuery;    // thumbnail=64x64
+
+// A picture's address as a classic post page links it: base + path + "?" + resizeQuery.
+std::string PagePictureAddress(const std::string& base, const Blog& blog, const Post& post,
+                               std::size_t index);
+
+// The picture hosts, for a path below the base address ("img/..."). Today's host
+// "http://imglfN.lf127.net/" serves the path; the retired "http://nos.netease.com/imglfN/" no
+// longer does. N is a digit that the path gives.
+std::string PictureHostAddress(const std::string& path);
+std::string RetiredHostAddress(const std::string& path);
+
+// Whether an absolute-form request's host ("name" or "name:80") is today's picture host.
+bool IsPictureHost(const std::string& host);
+
+// The address of a picture as a post page of the blog's theme offers it (entities decoded):
+// classic the page's copy, bigimg the large copy, mobile the original, legacy the page's copy on
+// the retired host. With original set: the address without query where that host serves it,
+// for legacy today's picture host.
+std::string ThemedPictureAddress(const std::string& base, const Blog& blog, const Post& post,
+                                 std::size_t index, bool original);
+
+} // namespace fakelofter
