@@ -60,6 +60,18 @@ int AlbumGridModel::columnCount(const QModelIndex& parent) const {
     return thumbMode_ ? kThumbsPerRow : kListColumns;
 }
 
+void AlbumGridModel::setNote(int albumIndex, const QString& note) {
+    const auto cell = std::find_if(cells_.begin(), cells_.end(), [albumIndex](const Cell& cell) {
+        return cell.row.albumIndex == albumIndex;
+    });
+    if (cell == cells_.end())
+        return;
+    cell->row.noteText = note;
+    const int position = int(cell - cells_.begin());
+    if (!thumbMode_ && size_t(position) < publishedCells_)
+        emit dataChanged(index(position, 3), index(position, 3));
+}
+
 const AlbumGridModel::Cell* AlbumGridModel::cellAt(const QModelIndex& index) const {
     if (!index.isValid())
         return nullptr;

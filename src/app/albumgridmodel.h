@@ -29,6 +29,8 @@ class AlbumGridModel : public QAbstractTableModel {
     // albums costs the view one update per batch rather than one per album.
     void append(const AlbumRow& row, int thumbIndex);
     void publish();
+    // The 备注 of the album's cell, when the grid shows the album.
+    void setNote(int albumIndex, const QString& note);
     int shownCount() const { return int(cells_.size()); }
 
     // The thumbnail image list: an album record keeps its index until the list is cleared.

@@ -3,6 +3,7 @@
 #include "model/controlids.h"
 #include "mygridctrl.h"
 #include "settings/ui/historycombobox.h"
+#include "sites/servicemessages.h"
 #include "skylarkdlg.h"
 #include "thumbnail.h"
 
@@ -149,4 +150,12 @@ void DlgJobWindow::addHistory(int comboId, const QString& text) {
 
 void DlgJobWindow::openFolder(const QString& path) {
     run([&] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+}
+
+void DlgJobWindow::rateLimitWait(int seconds) {
+    setControlText(IDC_STATE2, RateLimitWaitText(seconds));
+}
+
+void DlgJobWindow::albumFailed(int albumIndex, PageFailure why) {
+    run([&] { dlg_.grid()->SetAlbumNote(albumIndex, UnreadAlbumNote(why)); });
 }

@@ -35,6 +35,8 @@ class DlgJobWindow : public JobWindow {
     std::vector<int> selectedAlbums() override;
     void addHistory(int comboId, const QString& text) override;
     void openFolder(const QString& path) override;
+    void rateLimitWait(int seconds) override;
+    void albumFailed(int albumIndex, PageFailure why) override;
 
   private:
     QObject& windowObject();

@@ -17,6 +17,7 @@ class CMyGridCtrl : public QTableView {
     void ResetGrid(bool thumbMode);
     // Appends the album; the view shows it within a moment, together with those added meanwhile.
     void ShowAlbum(const AlbumRow& row, int thumbIndex);
+    void SetAlbumNote(int albumIndex, const QString& note) { model_->setNote(albumIndex, note); }
     // Fits every row's height to its contents, once, after rows were added.
     void FitRows();
 

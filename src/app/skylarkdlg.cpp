@@ -5,6 +5,7 @@
 #include "model/trace.h"
 #include "mygridctrl.h"
 #include "net/cookiejar.h"
+#include "settings/moresettings.h"
 #include "settings/recentlists.h"
 #include "settings/settingsfile.h"
 #include "settings/ui/historycombobox.h"
@@ -95,6 +96,7 @@ void CSkylarkDlg::OnInitDialog() {
         savePath_->setEditText(DocumentsSaveFolder());
 
     LoadSettings(state_.softData, state_.workFolder);
+    state_.moreSettings = LoadMoreSettings(state_.workFolder);
     LoadCookieJar(state_.workFolder);
     for (const QString& url : RecentEntries(state_.softData, RECENT_URLS))
         address_->AddHistory(url);

@@ -3,6 +3,7 @@
 #include "aboutdlg.h"
 #include "login/dlgwebopen.h"
 #include "model/controlids.h"
+#include "settings/moresettings.h"
 #include "settings/settingsfile.h"
 #include "settings/ui/dlgdownset.h"
 #include "settings/ui/dlgsaveset.h"
@@ -133,6 +134,26 @@ void EditSettings(CSkylarkDlg& dlg, Record (ST_SOFTDATA::*records)[SITE_COUNT]) 
     SaveSettings(state.softData, state.workFolder);
 }
 
+// The download dialog edits the site's record and the settings soft.dat has no room for.
+void EditDownloadSettings(CSkylarkDlg& dlg) {
+    AppState& state = dlg.state();
+    ST_DOWNPARAM record;
+    ST_MORESETTINGS more;
+    {
+        std::lock_guard lock(state.settingsMutex);
+        record = state.softData.downParams[state.siteIndex];
+        more = state.moreSettings;
+    }
+    CDlgDownSet dialog(record, more, &dlg);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    std::lock_guard lock(state.settingsMutex);
+    state.softData.downParams[state.siteIndex] = record;
+    state.moreSettings = more;
+    SaveSettings(state.softData, state.workFolder);
+    SaveMoreSettings(state.moreSettings, state.workFolder);
+}
+
 void OpenLogin(CSkylarkDlg& dlg, const Login& login) {
     QString url = QString::fromLatin1(login.url);
     if (login.id == ID_LOGIN_QQ) {
@@ -170,7 +191,7 @@ void LoginMenu(CSkylarkDlg& dlg, QMenuBar* bar) {
 void SettingsMenu(CSkylarkDlg& dlg, QMenuBar* bar) {
     QMenu* menu = bar->addMenu(QStringLiteral("<设置>"));
     QObject::connect(AddItem(menu, ID_DOWNSET, QStringLiteral("下载参数设置")), &QAction::triggered,
-                     &dlg, [&dlg] { EditSettings<CDlgDownSet>(dlg, &ST_SOFTDATA::downParams); });
+                     &dlg, [&dlg] { EditDownloadSettings(dlg); });
     QObject::connect(AddItem(menu, ID_SAVESET, QStringLiteral("文件名设置")), &QAction::triggered,
                      &dlg, [&dlg] { EditSettings<CDlgSaveSet>(dlg, &ST_SOFTDATA::saveParams); });
     for (const Toggle& toggle : kToggles) {

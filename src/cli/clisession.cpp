@@ -1,7 +1,7 @@
 #include "clisession.h"
 
 #include "model/controlids.h"
-#include "net/cookiejar.h"
+#include "settings/moresettings.h"
 #include "settings/settingsfile.h"
 #include "settings/workfolder.h"
 #include "sites/listjob.h"
@@ -9,13 +9,17 @@
 CliSession::CliSession() {
     state.workFolder = CurrentWorkFolder();
     LoadSettings(state.softData, state.workFolder);
-    LoadCookieJar(state.workFolder);
+    state.moreSettings = LoadMoreSettings(state.workFolder);
     state.ready = true;
 }
 
-bool CliSession::listBlog(const QString& address) {
+bool CliSession::start(const GlobalOptions& options) {
+    if (options.pageIntervalMs)
+        state.moreSettings.pageIntervalMs = *options.pageIntervalMs;
+    return LoadCookies(state.workFolder, options);
+}
+
+PageFailure CliSession::listBlog(const QString& address) {
     window.setText(IDC_ADDRESS, address);
-    if (PrepareListJob(state, window))
-        GetListFunc(state, window);
-    return state.albumList.count() > 0;
+    return PrepareListJob(state, window) ? GetListFunc(state, window) : PageFailure::None;
 }

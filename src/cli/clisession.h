@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cliwindow.h"
+#include "globaloptions.h"
 #include "model/appstate.h"
 
 // What the program sets up at start, for a command of the command line: the settings and the
@@ -8,8 +9,12 @@
 struct CliSession {
     CliSession();
 
-    // Lists the blog as "获取相册" does; true when at least one album was found.
-    bool listBlog(const QString& address);
+    // Applies the global options: the cookies of --cookies and the page interval of this run.
+    // False (told on stderr) when the cookie file cannot be read.
+    bool start(const GlobalOptions& options);
+
+    // Lists the blog as "获取相册" does; why the service's pages ended it early, if they did.
+    PageFailure listBlog(const QString& address);
 
     AppState state;
     CliWindow window;

@@ -1,6 +1,7 @@
 #include "cliwindow.h"
 
 #include "model/controlids.h"
+#include "sites/servicemessages.h"
 
 #include <QTextStream>
 
@@ -64,4 +65,18 @@ void CliWindow::setSelection(std::vector<int> albums) {
 int CliWindow::messageCount() const {
     Lock lock(mutex_);
     return messageCount_;
+}
+
+void CliWindow::rateLimitWait(int seconds) {
+    reportStatus(IDC_STATE2, RateLimitWaitText(seconds));
+}
+
+void CliWindow::albumFailed(int albumIndex, PageFailure why) {
+    Lock lock(mutex_);
+    failedAlbums_.emplace_back(albumIndex, why);
+}
+
+std::vector<std::pair<int, PageFailure>> CliWindow::failedAlbums() const {
+    Lock lock(mutex_);
+    return failedAlbums_;
 }

@@ -5,6 +5,8 @@
 #include <QHash>
 
 #include <mutex>
+#include <utility>
+#include <vector>
 
 // The window of the command line: the address and save path are given up front, status texts
 // and messages go to stderr, and message boxes need no answer.
@@ -24,10 +26,14 @@ class CliWindow : public JobWindow {
     std::vector<int> selectedAlbums() override;
     void addHistory(int, const QString&) override {}
     void openFolder(const QString&) override {}
+    void rateLimitWait(int seconds) override;
+    void albumFailed(int albumIndex, PageFailure why) override;
 
     void setText(int id, const QString& text);
     void setSelection(std::vector<int> albums);
     int messageCount() const;
+    // The albums whose post page was not read, in the order the run met them.
+    std::vector<std::pair<int, PageFailure>> failedAlbums() const;
 
   protected:
     // Where status texts go; the download command draws a progress bar instead.
@@ -38,4 +44,5 @@ class CliWindow : public JobWindow {
     QHash<int, QString> texts_;
     std::vector<int> selection_;
     int messageCount_ = 0;
+    std::vector<std::pair<int, PageFailure>> failedAlbums_;
 };

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "globaloptions.h"
+
 #include <QStringList>
 
-// Each verb of skylark-cli: takes the arguments after the verb, returns the exit code.
-int RunSettingsCommand(const QStringList& args);
-int RunFetchCommand(const QStringList& args);
-int RunListCommand(const QStringList& args);
-int RunDownloadCommand(const QStringList& args);
+// Each verb of skylark-cli: takes the arguments after the verb (the global options taken out),
+// returns the exit code.
+int RunSettingsCommand(const QStringList& args, const GlobalOptions& options);
+int RunFetchCommand(const QStringList& args, const GlobalOptions& options);
+int RunListCommand(const QStringList& args, const GlobalOptions& options);
+int RunDownloadCommand(const QStringList& args, const GlobalOptions& options);

@@ -6,6 +6,7 @@
 #include "download/downjob.h"
 #include "download/poolcontrol.h"
 #include "model/controlids.h"
+#include "sites/servicemessages.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -21,7 +22,9 @@ const char* const usage =
     "           [--no-album-folder] [--list-only] [--orig-names] [--fix-format] [--fix-order]\n"
     "           [--skip-downloaded] [--original|--no-original]\n"
     "LIST holds grid numbers as the list verb prints them, e.g. 1-3,7 (all albums when absent).\n"
-    "The options change the settings of this run only; soft.dat keeps its own.\n";
+    "The options change the settings of this run only; soft.dat keeps its own.\n"
+    "The global options (--cookies FILE, --page-interval SECONDS) go before or after the verb;\n"
+    "skylark-cli --help lists them and the exit codes.\n";
 
 std::vector<int> AllAlbums(int albumCount) {
     std::vector<int> albums(static_cast<size_t>(albumCount));
@@ -29,33 +32,53 @@ std::vector<int> AllAlbums(int albumCount) {
     return albums;
 }
 
+// The run's end on stderr: what failed, album by album.
+void PrintSummary(const DownloadTally& tally, const ProgressWindow& window,
+                  const ST_ALBUMLIST& albums) {
+    QTextStream err(stderr);
+    for (const auto& [album, why] : window.failedAlbums())
+        err << "skylark-cli: album " << QString::asprintf("%04d", album + 1) << ' '
+            << albums.at(album).name << ": " << UnreadAlbumNote(why) << '\n';
+    if (tally.failedAlbums > 0)
+        err << "skylark-cli: " << tally.failedAlbums << " albums could not be read\n";
+    if (tally.failed > 0)
+        err << "skylark-cli: " << tally.failed << " of " << tally.pictures << " pictures failed\n";
+}
+
 } // namespace
 
 // Lists the blog as "获取相册" does, then downloads the chosen albums as "下载" does, into DIR.
-// Exit code 0 when every picture collected was saved (or listed).
-int RunDownloadCommand(const QStringList& args) {
+// Exit code 0 when every album was read and every picture collected was saved (or listed).
+int RunDownloadCommand(const QStringList& args, const GlobalOptions& options) {
     if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
         QTextStream(stdout) << usage;
-        return 0;
+        return EXIT_DONE;
     }
     DownloadArgs parsed;
     QString error;
     if (!ParseDownloadArgs(args, parsed, error)) {
         QTextStream(stderr) << "skylark-cli: " << error << "\n\n" << usage;
-        return 2;
+        return EXIT_USAGE;
     }
 
     CliSession session;
-    if (!session.listBlog(parsed.url)) {
-        QTextStream(stderr) << "skylark-cli: no album found at " << parsed.url << '\n';
-        return 1;
-    }
+    if (!session.start(options))
+        return EXIT_USAGE;
+    const PageFailure listFailure = session.listBlog(parsed.url);
     AppState& state = session.state;
+    if (listFailure == PageFailure::SignInNeeded) {
+        PrintSignInHint();
+        return EXIT_SIGN_IN;
+    }
+    if (state.albumList.count() == 0) {
+        QTextStream(stderr) << "skylark-cli: no album found at " << parsed.url << '\n';
+        return EXIT_FAILED;
+    }
     std::vector<int> albums = AllAlbums(state.albumList.count());
     if (!parsed.albumRanges.empty() &&
         !AlbumIndexes(parsed.albumRanges, state.albumList.count(), albums, error)) {
         QTextStream(stderr) << "skylark-cli: " << error << '\n';
-        return 2;
+        return EXIT_USAGE;
     }
 
     // After the listing, which saves the settings: these stay with this run.
@@ -67,15 +90,19 @@ int RunDownloadCommand(const QStringList& args) {
     window.setSelection(std::move(albums));
     PoolControl control;
     if (!PrepareDownload(state, control))
-        return 1;
+        return EXIT_FAILED;
     const DownloadTally tally = DownJobFunc(state, control, window);
     window.endLine();
+    PrintSummary(tally, window, state.albumList);
 
-    if (tally.failed > 0) {
-        QTextStream(stderr) << "skylark-cli: " << tally.failed << " of " << tally.pictures
-                            << " pictures failed\n";
-        return 1;
+    if (tally.signInNeeded) {
+        PrintSignInHint();
+        return EXIT_SIGN_IN;
     }
-    // A box tells of a run that could not start: no save folder, no album.
-    return window.messageCount() > 0 ? 1 : 0;
+    // A listing cut short, or a box that tells of a run that could not start (no save folder,
+    // no album), is no success either.
+    const bool complete = listFailure == PageFailure::None && session.window.messageCount() == 0 &&
+                          tally.failed == 0 && tally.failedAlbums == 0 &&
+                          window.messageCount() == 0;
+    return complete ? EXIT_DONE : EXIT_FAILED;
 }

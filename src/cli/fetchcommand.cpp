@@ -50,14 +50,15 @@ bool ParseArgs(const QStringList& args, FetchArgs& parsed) {
 
 // One fetch as the program makes it, to see what the program receives. With --out the body
 // goes to the file instead of the terminal.
-int RunFetchCommand(const QStringList& args) {
+int RunFetchCommand(const QStringList& args, const GlobalOptions& options) {
     FetchArgs parsed;
     if (!ParseArgs(args, parsed)) {
         QTextStream(stderr) << "usage: skylark-cli fetch URL [--post DATA] [--header LINE]... "
                                "[--text] [--out FILE]\n";
         return 2;
     }
-    LoadCookieJar(CurrentWorkFolder());
+    if (!LoadCookies(CurrentWorkFolder(), options))
+        return EXIT_USAGE;
 
     ST_URLREQUEST request(parsed.url, parsed.out, FETCH_TIMEOUT_MS);
     request.headers = parsed.headerLines.join(QStringLiteral("\r\n"));

@@ -2,22 +2,29 @@
 #include "commands.h"
 
 #include "model/albumrow.h"
+#include "net/urlparse.h"
 
 #include <QTextStream>
 
-int RunListCommand(const QStringList& args) {
+int RunListCommand(const QStringList& args, const GlobalOptions& options) {
     if (args.size() != 1) {
         QTextStream(stderr) << "usage: skylark-cli list URL\n";
-        return 2;
+        return EXIT_USAGE;
     }
     CliSession session;
-    const bool found = session.listBlog(args.first());
+    if (!session.start(options))
+        return EXIT_USAGE;
+    const PageFailure failure = session.listBlog(args.first());
     QTextStream out(stdout);
     const ST_ALBUMLIST& albums = session.state.albumList;
     for (int i = 0; i < albums.count(); ++i) {
         const AlbumRow row = MakeAlbumRow(albums, i);
         out << QString::asprintf("%04d", i + 1) << '\t' << row.name << '\t' << row.countText << '\t'
-            << row.noteText << '\t' << albums.at(i).pageUrl << '\n';
+            << row.noteText << '\t' << QString::fromLatin1(ParseUrl(albums.at(i).pageUrl)) << '\n';
     }
-    return found ? 0 : 1;
+    if (failure == PageFailure::SignInNeeded) {
+        PrintSignInHint();
+        return EXIT_SIGN_IN;
+    }
+    return albums.count() > 0 ? EXIT_DONE : EXIT_FAILED;
 }

@@ -10,7 +10,7 @@ namespace {
 struct Verb {
     const char* name;
     const char* usage;
-    int (*run)(const QStringList& args);
+    int (*run)(const QStringList& args, const GlobalOptions& options);
 };
 
 const Verb verbs[] = {
@@ -35,7 +35,18 @@ int PrintUsage(FILE* to) {
         << "usage: skylark-cli VERB [ARGS]\n\nverbs:\n";
     for (const Verb& verb : verbs)
         out << "  " << verb.usage << "\n";
-    return to == stdout ? 0 : 2;
+    out << "\noptions of every verb, before or after it:\n"
+        << "  --cookies FILE           add the cookies of a Netscape cookie file (as browsers'\n"
+        << "                           export add-ons write it) for this run; FILE and\n"
+        << "                           cookies.txt are not changed\n"
+        << "  --page-interval SECONDS  least time between two post pages (default: the\n"
+        << "                           program's setting, 3); 0 turns the pacing off\n"
+        << "\nexit codes:\n"
+        << "  0  done: every album read, every picture saved (or listed)\n"
+        << "  1  nothing found, or albums or pictures failed\n"
+        << "  2  a malformed command line, or a cookie file that cannot be read\n"
+        << "  3  the blog needs a signed-in visitor (sign in, or pass --cookies)\n";
+    return to == stdout ? EXIT_DONE : EXIT_USAGE;
 }
 
 } // namespace
@@ -43,6 +54,12 @@ int PrintUsage(FILE* to) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    GlobalOptions options;
+    QString error;
+    if (!TakeGlobalOptions(args, options, error)) {
+        QTextStream(stderr) << "skylark-cli: " << error << "\n\n";
+        return PrintUsage(stderr);
+    }
     if (args.isEmpty())
         return PrintUsage(stderr);
     const QString verbName = args.takeFirst();
@@ -50,7 +67,7 @@ int main(int argc, char* argv[]) {
         return PrintUsage(stdout);
     for (const Verb& verb : verbs) {
         if (verbName == QLatin1String(verb.name))
-            return verb.run(args);
+            return verb.run(args, options);
     }
     QTextStream(stderr) << "skylark-cli: unknown verb \"" << verbName << "\"\n\n";
     return PrintUsage(stderr);

@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "settings/moresettings.h"
 #include "settings/recentlists.h"
 #include "settings/settingsfile.h"
 #include "settings/workfolder.h"
@@ -20,7 +21,7 @@ void PrintRecentList(QTextStream& out, const char* name,
 
 // Loads the settings as the program does at start-up (the first run creates "soft.dat") and
 // prints LOFTER's records and the recent lists.
-int RunSettingsCommand(const QStringList& args) {
+int RunSettingsCommand(const QStringList& args, const GlobalOptions&) {
     if (!args.isEmpty()) {
         QTextStream(stderr) << "usage: skylark-cli settings\n";
         return 2;
@@ -42,7 +43,8 @@ int RunSettingsCommand(const QStringList& args) {
         << "replaceFrom: " << FieldText(save.replaceFrom) << '\n'
         << "replaceTo: " << FieldText(save.replaceTo) << '\n'
         << "albumPrefix: " << FieldText(save.albumPrefix) << '\n'
-        << "albumSuffix: " << FieldText(save.albumSuffix) << '\n';
+        << "albumSuffix: " << FieldText(save.albumSuffix) << '\n'
+        << "pageIntervalMs: " << LoadMoreSettings(CurrentWorkFolder()).pageIntervalMs << '\n';
     PrintRecentList(out, "recentUrls", data.recentUrls);
     PrintRecentList(out, "recentPaths", data.recentPaths);
     return 0;

@@ -3,14 +3,15 @@
 #include "download/downpic.h"
 #include "download/fixformat.h"
 #include "download/fixorder.h"
+#include "download/lofteralbum.h"
 #include "download/pathfit.h"
 #include "download/picpool.h"
+#include "download/poolcontrol.h"
 #include "download/postprefetch.h"
 #include "download/recordfiles.h"
 #include "model/appstate.h"
 #include "model/controlids.h"
 #include "model/jobwindow.h"
-#include "sites/lofterpictures.h"
 
 namespace {
 
@@ -19,15 +20,27 @@ bool OptionSet(const AppState& state, uint16_t option) {
     return state.currentSaveParams().options & option;
 }
 
-void CollectPictures(AppState& state, JobWindow& window, PostPrefetch& prefetch, int albumIndex) {
+bool Stopped(const AppState& state, const PoolControl& control) {
+    return state.downState == DOWN_ABORT || control.stopFlag();
+}
+
+// Reads the album's post page and has the site adapter collect its pictures; the page's
+// failure when it could not be read.
+PageFailure CollectPictures(AppState& state, PoolControl& control, JobWindow& window,
+                            PostPrefetch& prefetch, int albumIndex) {
     if (state.siteIndex > SITE_LOFTER) {
         window.messageBox(QStringLiteral("Error ListType Code."));
-    } else if (state.siteIndex == SITE_LOFTER) {
-        if (std::optional<QString> page = prefetch.take(albumIndex))
-            GetLofterPictures(state, window, albumIndex, std::move(*page));
-        else
-            GetLofterPictures(state, window, albumIndex);
+        return PageFailure::None;
     }
+    if (state.siteIndex < SITE_LOFTER)
+        return PageFailure::None;
+    const ServicePage page = prefetch.take(
+        albumIndex, state.albumList.at(albumIndex).pageUrl,
+        [&window](int seconds) { window.rateLimitWait(seconds); },
+        [&state, &control] { return Stopped(state, control); });
+    if (page.failure == PageFailure::None)
+        GetLofterPictures(state, window, albumIndex, page.text);
+    return page.failure;
 }
 
 // The next page is read only on a thread the pool leaves free, so the run never holds more
@@ -76,13 +89,19 @@ DownloadTally DownloadPictures(AppState& state, PoolControl& control, JobWindow&
 
 } // namespace
 
-DownloadTally DownloadAlbum(AppState& state, PoolControl& control, JobWindow& window,
-                            const ST_DOWNPARAM& params, PostPrefetch& prefetch, int albumIndex,
-                            int nextAlbum) {
-    CollectPictures(state, window, prefetch, albumIndex);
+AlbumResult DownloadAlbum(AppState& state, PoolControl& control, JobWindow& window,
+                          const ST_DOWNPARAM& params, PostPrefetch& prefetch, int albumIndex,
+                          int nextAlbum) {
+    const PageFailure failure = CollectPictures(state, control, window, prefetch, albumIndex);
+    if (failure == PageFailure::Stopped)
+        return {};
+    if (failure != PageFailure::None) {
+        window.albumFailed(albumIndex, failure);
+        return {{.failedAlbums = 1}, failure};
+    }
     if (state.picJobs.count() == 0 || state.downState == DOWN_ABORT)
         return {};
     if (OptionSet(state, OPT_THUNDERONLY))
-        return ListPictures(state, albumIndex);
-    return DownloadPictures(state, control, window, params, prefetch, nextAlbum);
+        return {ListPictures(state, albumIndex)};
+    return {DownloadPictures(state, control, window, params, prefetch, nextAlbum)};
 }

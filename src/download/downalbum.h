@@ -1,6 +1,7 @@
 #pragma once
 
 #include "download/downjob.h"
+#include "model/pagefailure.h"
 
 struct AppState;
 struct ST_DOWNPARAM;
@@ -8,9 +9,16 @@ class JobWindow;
 class PoolControl;
 class PostPrefetch;
 
-// One album of a run: the site adapter collects its pictures into the job list, then they are
-// listed for a download manager, or downloaded by a pool and followed by the after-steps.
-// While a pool leaves a thread free, the post page of nextAlbum (-1: none) is read meanwhile.
-DownloadTally DownloadAlbum(AppState& state, PoolControl& control, JobWindow& window,
-                            const ST_DOWNPARAM& params, PostPrefetch& prefetch, int albumIndex,
-                            int nextAlbum);
+// What one album of a run came to.
+struct AlbumResult {
+    DownloadTally tally;
+    PageFailure failure = PageFailure::None; // why its post page was not read
+};
+
+// One album of a run: its post page is read, the site adapter collects its pictures into the
+// job list, then they are listed for a download manager, or downloaded by a pool and followed
+// by the after-steps. While a pool leaves a thread free, the post page of nextAlbum (-1: none)
+// is read meanwhile.
+AlbumResult DownloadAlbum(AppState& state, PoolControl& control, JobWindow& window,
+                          const ST_DOWNPARAM& params, PostPrefetch& prefetch, int albumIndex,
+                          int nextAlbum);

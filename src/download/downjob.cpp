@@ -11,6 +11,7 @@
 #include "model/controlids.h"
 #include "model/jobwindow.h"
 #include "settings/extsettings.h"
+#include "sites/servicemessages.h"
 
 #include <QDateTime>
 
@@ -19,6 +20,10 @@
 #include <vector>
 
 namespace {
+
+// The service limits for a while: after this many albums in a row refused, the rest would be
+// refused too.
+constexpr int RATE_LIMITED_ALBUMS_TO_STOP = 3;
 
 // Controls that could start another job or change what the run reads while it runs.
 constexpr int downLockedControls[] = {IDC_SITE, IDC_GETLIST, IDC_SETFOLDER, IDC_ADDRESS,
@@ -71,7 +76,7 @@ void OnDownload(AppState& state, PoolControl& control, JobWindow& window) {
     try {
         std::thread(DownJobFunc, std::ref(state), std::ref(control), std::ref(window)).detach();
     } catch (const std::system_error&) {
-        window.messageBox(QStringLiteral("Create thread:GetListFunc failed."));
+        window.messageBox(QStringLiteral("Create thread:DownJobFunc failed."));
         state.downState = DOWN_IDLE;
     }
 }
@@ -110,7 +115,8 @@ DownloadTally DownJobFunc(AppState& state, PoolControl& control, JobWindow& wind
         window.messageBox(NoAlbumSelectedMessage());
 
     DownloadTally tally;
-    PostPrefetch prefetch;
+    PostPrefetch prefetch(std::chrono::milliseconds(state.currentMoreSettings().pageIntervalMs));
+    int rateLimitedInRow = 0;
     for (int k = 0; k < albums && state.downState != DOWN_ABORT; ++k) {
         jobs.clear();
         jobs.folder = path;
@@ -118,12 +124,24 @@ DownloadTally DownJobFunc(AppState& state, PoolControl& control, JobWindow& wind
                               QStringLiteral("正在下载第%1/%2个图集").arg(k + 1).arg(albums));
         MarkRunning(state.downState);
         window.setControlText(IDC_STATE2, QStringLiteral("......"));
+        const int album = selection[size_t(k)];
         const int next = k + 1 < albums ? selection[size_t(k + 1)] : -1;
-        tally +=
-            DownloadAlbum(state, control, window, params, prefetch, selection[size_t(k)], next);
+        const AlbumResult result =
+            DownloadAlbum(state, control, window, params, prefetch, album, next);
+        tally += result.tally;
+        rateLimitedInRow = result.failure == PageFailure::RateLimited ? rateLimitedInRow + 1 : 0;
+        if (result.failure == PageFailure::SignInNeeded) {
+            tally.signInNeeded = true;
+            window.messageBox(SignInMessage(state.albumList.at(album).pageUrl));
+            break;
+        }
+        if (rateLimitedInRow >= RATE_LIMITED_ALBUMS_TO_STOP) {
+            window.messageBox(RateLimitedMessage());
+            break;
+        }
     }
 
-    EndDownloadUi(window, tally.failed);
+    EndDownloadUi(window, tally);
     if (tally.pictures > 0 && (state.currentSaveParams().options & OPT_OPENFOLDER))
         window.openFolder(jobs.folder);
     // Last of all: from here on the window may start the next run.
@@ -138,12 +156,15 @@ void BeginDownloadUi(AppState& state, JobWindow& window) {
         window.enableControl(id, false);
 }
 
-void EndDownloadUi(JobWindow& window, uint32_t failed) {
+void EndDownloadUi(JobWindow& window, const DownloadTally& tally) {
     window.setControlText(IDC_DOWNLOAD, QStringLiteral("下载"));
     for (int id : downLockedControls)
         window.enableControl(id, true);
-    window.setControlText(IDC_STATE1, failed == 0
-                                          ? QStringLiteral("下载完毕")
-                                          : QStringLiteral("下载完毕，%1张失败").arg(failed));
+    QString text = QStringLiteral("下载完毕");
+    if (tally.failedAlbums > 0)
+        text += QStringLiteral("，%1个图集未读取").arg(tally.failedAlbums);
+    if (tally.failed > 0)
+        text += QStringLiteral("，%1张失败").arg(tally.failed);
+    window.setControlText(IDC_STATE1, text);
     window.setControlText(IDC_STATE2, QString());
 }

@@ -6,15 +6,19 @@ struct AppState;
 class JobWindow;
 class PoolControl;
 
-// What a download run did: the pictures its albums yielded (downloaded or listed), and how
-// many of them are not on disk or in their list.
+// What a download run did: the pictures its albums yielded (downloaded or listed), how many
+// of them are not on disk or in their list, and the albums whose post page was not read.
 struct DownloadTally {
     uint32_t pictures = 0;
     uint32_t failed = 0;
+    uint32_t failedAlbums = 0;
+    bool signInNeeded = false; // the run ended because the service wants a signed-in visitor
 
     DownloadTally& operator+=(const DownloadTally& other) {
         pictures += other.pictures;
         failed += other.failed;
+        failedAlbums += other.failedAlbums;
+        signInNeeded |= other.signInNeeded;
         return *this;
     }
 };
@@ -32,5 +36,5 @@ bool PrepareDownload(AppState& state, PoolControl& control);
 DownloadTally DownJobFunc(AppState& state, PoolControl& control, JobWindow& window);
 
 void BeginDownloadUi(AppState& state, JobWindow& window);
-// failed: pictures of the run that were not saved, shown in the closing label.
-void EndDownloadUi(JobWindow& window, uint32_t failed);
+// The run's failed albums and pictures are shown in the closing label.
+void EndDownloadUi(JobWindow& window, const DownloadTally& tally);

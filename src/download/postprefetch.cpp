@@ -1,25 +1,88 @@
 #include "download/postprefetch.h"
 
-#include "sites/lofterpictures.h"
+#include "sites/lofterpost.h"
 
+#include <atomic>
 #include <system_error>
 #include <thread>
 
-void PostPrefetch::start(int albumIndex, const QString& pageUrl) {
-    std::packaged_task<QString()> reading([pageUrl] { return FetchLofterPost(pageUrl); });
-    page_ = reading.get_future();
-    try {
-        std::thread(std::move(reading)).detach();
-        albumIndex_ = albumIndex;
-    } catch (const std::system_error&) {
-        // Without a thread the page is read when its album comes, as without a prefetch.
-        albumIndex_ = -1;
-    }
+namespace {
+
+// How often a waiting caller looks for news of the reading and for a stop.
+constexpr std::chrono::milliseconds LOOK_INTERVAL(100);
+
+} // namespace
+
+// What the reading thread and the run share; the thread keeps its own hold on it.
+struct PostPrefetch::Reading {
+    std::atomic<bool> cancelled{false};
+    std::atomic<int> waitSeconds{0};
+    std::atomic<int> waits{0}; // how many waits the reading has begun
+};
+
+PostPrefetch::~PostPrefetch() {
+    cancel();
 }
 
-std::optional<QString> PostPrefetch::take(int albumIndex) {
-    if (albumIndex != albumIndex_)
-        return std::nullopt;
+void PostPrefetch::cancel() {
+    if (reading_)
+        reading_->cancelled = true;
+    reading_.reset();
+    page_ = {};
     albumIndex_ = -1;
-    return page_.get();
+}
+
+void PostPrefetch::start(int albumIndex, const QString& pageUrl) {
+    if (albumIndex == albumIndex_ && reading_)
+        return;
+    cancel();
+    auto reading = std::make_shared<Reading>();
+    ServiceFetch fetch;
+    fetch.pageInterval = pageInterval_;
+    fetch.stopped = [reading] {
+        return reading->cancelled.load();
+    };
+    fetch.waiting = [reading](int seconds) {
+        reading->waitSeconds = seconds;
+        ++reading->waits;
+    };
+    std::packaged_task<ServicePage()> task(
+        [pageUrl, fetch] { return FetchLofterPost(pageUrl, fetch); });
+    std::future<ServicePage> page = task.get_future();
+    try {
+        std::thread(std::move(task)).detach();
+    } catch (const std::system_error&) {
+        return; // take() reads the page on its own thread instead
+    }
+    reading_ = std::move(reading);
+    page_ = std::move(page);
+    albumIndex_ = albumIndex;
+}
+
+ServicePage PostPrefetch::take(int albumIndex, const QString& pageUrl,
+                               const std::function<void(int seconds)>& waiting,
+                               const StopQuery& stopped) {
+    start(albumIndex, pageUrl);
+    if (!reading_) {
+        ServiceFetch fetch;
+        fetch.pageInterval = pageInterval_;
+        fetch.stopped = stopped;
+        fetch.waiting = waiting;
+        return FetchLofterPost(pageUrl, fetch);
+    }
+    int waitsShown = 0;
+    while (page_.wait_for(LOOK_INTERVAL) != std::future_status::ready) {
+        if (stopped && stopped()) {
+            cancel();
+            return {PageFailure::Stopped};
+        }
+        if (const int waits = reading_->waits; waits != waitsShown && waiting) {
+            waitsShown = waits;
+            waiting(reading_->waitSeconds);
+        }
+    }
+    ServicePage page = page_.get();
+    reading_.reset();
+    albumIndex_ = -1;
+    return page;
 }

@@ -1,23 +1,42 @@
 #pragma once
 
+#include "sites/servicepage.h"
+
 #include <QString>
 
+#include <chrono>
+#include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 
-// The next album's post page, read while the current album's pictures download, so that the
-// next album begins with its pictures rather than with a request for its page. A reading that
-// is never taken (the run was stopped) ends by itself in the background.
+// Reads album post pages on a thread of their own, so that the next album's page can arrive
+// (at the pace the service allows) while the current album downloads. A reading that is never
+// taken is cancelled when the next one starts or the prefetch ends; it then ends by itself in
+// the background, touching nothing of the run.
 class PostPrefetch {
   public:
-    // Starts reading pageUrl for albumIndex; one reading at a time, a later start replaces it.
+    explicit PostPrefetch(std::chrono::milliseconds pageInterval)
+        : pageInterval_(pageInterval) {}
+    ~PostPrefetch();
+    PostPrefetch(const PostPrefetch&) = delete;
+    PostPrefetch& operator=(const PostPrefetch&) = delete;
+
+    // Starts reading pageUrl for albumIndex, unless that reading is already under way.
     void start(int albumIndex, const QString& pageUrl);
 
-    // The page read for albumIndex, once it has arrived (empty when it could not be fetched);
-    // none when no reading of that album was started.
-    std::optional<QString> take(int albumIndex);
+    // Waits for the page of albumIndex (starting its reading when none was started) and takes
+    // it. Meanwhile, on the caller's thread, waiting is told of each wait on a rate limit; a
+    // stop ends the wait with a page that failed as Stopped.
+    ServicePage take(int albumIndex, const QString& pageUrl,
+                     const std::function<void(int seconds)>& waiting, const StopQuery& stopped);
 
   private:
+    struct Reading;
+    void cancel();
+
+    const std::chrono::milliseconds pageInterval_;
     int albumIndex_ = -1;
-    std::future<QString> page_;
+    std::shared_ptr<Reading> reading_;
+    std::future<ServicePage> page_;
 };

@@ -13,6 +13,11 @@ ST_DOWNPARAM AppState::currentDownParams() const {
     return softData.downParams[siteIndex];
 }
 
+ST_MORESETTINGS AppState::currentMoreSettings() const {
+    std::lock_guard lock(settingsMutex);
+    return moreSettings;
+}
+
 bool RememberRecent(AppState& state, const QString& text, int list) {
     std::lock_guard lock(state.settingsMutex);
     if (!AddRecent(state.softData, text, list))

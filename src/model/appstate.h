@@ -3,6 +3,7 @@
 #include "model/albumlist.h"
 #include "model/picjoblist.h"
 #include "settings/extsettings.h"
+#include "settings/moresettings.h"
 #include "settings/softdata.h"
 
 #include <QString>
@@ -23,7 +24,8 @@ enum ModeSwitchState : uint8_t {
 struct AppState {
     ST_SOFTDATA softData{};
     ST_EXTSETTINGS extSettings{};
-    QString workFolder; // ends with "/"
+    ST_MORESETTINGS moreSettings{}; // under settingsMutex, like softData
+    QString workFolder;             // ends with "/"
 
     int siteIndex = 0;
     int siteSubIndex = -1;
@@ -46,6 +48,7 @@ struct AppState {
 
     ST_SAVEPARAM currentSaveParams() const;
     ST_DOWNPARAM currentDownParams() const;
+    ST_MORESETTINGS currentMoreSettings() const;
 };
 
 // Puts the text at the head of a recent list and saves the settings; false when the list

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/albumrow.h"
+#include "model/pagefailure.h"
 
 #include <QString>
 
@@ -33,4 +34,9 @@ class JobWindow {
     virtual std::vector<int> selectedAlbums() = 0;
     virtual void addHistory(int comboId, const QString& text) = 0;
     virtual void openFolder(const QString& path) = 0;
+
+    // The job waits this long because the service refuses pages asked for so often.
+    virtual void rateLimitWait(int seconds) = 0;
+    // The album's post page could not be read, so nothing of it was downloaded.
+    virtual void albumFailed(int albumIndex, PageFailure why) = 0;
 };

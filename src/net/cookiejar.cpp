@@ -39,6 +39,25 @@ class CookieJar {
         SaveIfChanged();
     }
 
+    // From now on nothing is written: the jar holds cookies that are not the program's own.
+    void StopSaving() {
+        const std::lock_guard guard(saveMutex);
+        filePath.clear();
+    }
+
+    // The jar as Netscape cookie-file lines.
+    QByteArray Dump() const {
+        CURL* easy = Attached();
+        curl_slist* cookies = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_COOKIELIST, &cookies);
+        QByteArray lines;
+        for (const curl_slist* cookie = cookies; cookie; cookie = cookie->next)
+            lines += QByteArray(cookie->data) + '\n';
+        curl_slist_free_all(cookies);
+        curl_easy_cleanup(easy);
+        return lines;
+    }
+
     void SaveIfChanged() {
         const std::lock_guard guard(saveMutex);
         if (filePath.isEmpty())
@@ -80,19 +99,6 @@ class CookieJar {
         return easy;
     }
 
-    // The jar as Netscape cookie-file lines.
-    QByteArray Dump() const {
-        CURL* easy = Attached();
-        curl_slist* cookies = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_COOKIELIST, &cookies);
-        QByteArray lines;
-        for (const curl_slist* cookie = cookies; cookie; cookie = cookie->next)
-            lines += QByteArray(cookie->data) + '\n';
-        curl_slist_free_all(cookies);
-        curl_easy_cleanup(easy);
-        return lines;
-    }
-
     CURLSH* share;
     std::mutex locks[CURL_LOCK_DATA_LAST];
     std::mutex saveMutex; // guards filePath and saved, and orders the writes of the file
@@ -102,6 +108,41 @@ class CookieJar {
 
 bool Storable(const QByteArray& field) {
     return !field.contains('\t') && !field.contains('\r') && !field.contains('\n');
+}
+
+const QByteArray httpOnlyPrefix = "#HttpOnly_";
+
+// Why a line of a cookie file is no cookie; empty when it is one.
+QString CookieLineFault(const QList<QByteArray>& fields) {
+    if (fields.size() != 7)
+        return QStringLiteral("%1 fields separated by tabs, a cookie has 7").arg(fields.size());
+    const auto isFlag = [](const QByteArray& field) {
+        return field == "TRUE" || field == "FALSE";
+    };
+    bool numeric = false;
+    fields[4].toLongLong(&numeric);
+    if (fields[0].isEmpty() || fields[5].isEmpty())
+        return QStringLiteral("no domain or no name");
+    if (!isFlag(fields[1]) || !isFlag(fields[3]))
+        return QStringLiteral("the second and fourth fields must be TRUE or FALSE");
+    if (!fields[2].startsWith('/'))
+        return QStringLiteral("the path must start with /");
+    if (!numeric)
+        return QStringLiteral("the expiry is no number");
+    return {};
+}
+
+// A cookie line's domain, without the mark of an HttpOnly cookie.
+QByteArray DomainOf(const QByteArray& line) {
+    const QByteArray domain = line.left(line.indexOf('\t'));
+    return domain.startsWith(httpOnlyPrefix) ? domain.sliced(httpOnlyPrefix.size()) : domain;
+}
+
+bool DomainCovers(QByteArray domain, const QByteArray& host) {
+    if (domain.startsWith('.'))
+        domain.remove(0, 1);
+    return host.compare(domain, Qt::CaseInsensitive) == 0 ||
+           host.toLower().endsWith('.' + domain.toLower());
 }
 
 } // namespace
@@ -133,4 +174,39 @@ bool AddCookie(const QByteArray& name, const QByteArray& value, const QString& d
                             '\t' + name + '\t' + value;
     CookieJar::Instance().Add(line);
     return true;
+}
+
+bool ImportCookieFile(const QString& path, QStringList& problems) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    CookieJar& jar = CookieJar::Instance();
+    jar.StopSaving();
+    int number = 0;
+    while (!file.atEnd()) {
+        ++number;
+        QByteArray line = file.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        const bool comment = line.startsWith('#') && !line.startsWith(httpOnlyPrefix);
+        if (line.trimmed().isEmpty() || comment)
+            continue;
+        const QString fault = CookieLineFault(line.split('\t'));
+        if (fault.isEmpty())
+            jar.Add(line);
+        else
+            problems.append(QStringLiteral("line %1: %2").arg(number).arg(fault));
+    }
+    return true;
+}
+
+QStringList CookieNamesFor(const QString& host) {
+    const QByteArray wanted = host.toUtf8();
+    QStringList names;
+    for (const QByteArray& line : CookieJar::Instance().Dump().split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() == 7 && DomainCovers(DomainOf(line), wanted))
+            names.append(QString::fromUtf8(fields[5]));
+    }
+    return names;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // The process-wide cookie jar that every fetch sends from and stores into. It is kept in
 // "cookies.txt" (Netscape cookie-file format, mode 0600) in the working folder.
@@ -15,3 +16,12 @@ void LoadCookieJar(const QString& workFolder);
 // domain starting with "." also covers its subdomains. False when a field cannot be stored.
 bool AddCookie(const QByteArray& name, const QByteArray& value, const QString& domain,
                const QString& path, const QDateTime& expiry, bool secure, bool httpOnly);
+
+// Reads a Netscape-format cookie file (as browsers' export add-ons write it) into the jar, for
+// this process only: from now on the jar is no longer saved, so neither that file nor
+// "cookies.txt" changes. Each line that is not a cookie is reported in problems as
+// "line N: why" and skipped. False when the file cannot be read.
+bool ImportCookieFile(const QString& path, QStringList& problems);
+
+// The names of the jar's cookies that a request to host carries (paths aside).
+QStringList CookieNamesFor(const QString& host);

@@ -37,3 +37,12 @@ std::optional<quint64> DeclaredLength(const QString& headers) {
         length = length > (most - 9) / 10 ? most : length * 10 + (rest[at].unicode() - u'0');
     return length;
 }
+
+QString HeaderValue(const QString& headers, QLatin1StringView name) {
+    for (const QStringView line : QStringView(headers).split(u'\n')) {
+        if (line.size() > name.size() && line[name.size()] == u':' &&
+            line.startsWith(name, Qt::CaseInsensitive))
+            return line.sliced(name.size() + 1).trimmed().toString();
+    }
+    return {};
+}

@@ -16,3 +16,6 @@ bool IsRedirect(const QByteArray& block);
 // The number after the first "Content-Length:" anywhere in the text (case-sensitive; leading
 // blanks skipped, read up to the first non-digit), or nothing when the text does not hold it.
 std::optional<quint64> DeclaredLength(const QString& headers);
+
+// The value of the first header line called name (any case), trimmed; empty when none.
+QString HeaderValue(const QString& headers, QLatin1StringView name);

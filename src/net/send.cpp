@@ -23,6 +23,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr char DEFAULT_AGENT[] = "Mozilla/5.0 (Windows NT 5.1) AppleWebKit/537.36 (KHTML, like "
                                  "Gecko) Chrome/38.0.2125.104 Safari/537.36";
+constexpr char BROWSER_AGENT[] = "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 "
+                                 "(KHTML, like Gecko) Chrome/131.0.0.0 Safari/537.36";
 constexpr char IE_AGENT[] =
     "Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 6.1; Trident/4.0; SLCC2; .NET CLR "
     "2.0.50727; .NET CLR 3.5.30729; .NET CLR 3.0.30729; .NET4.0C; .NET4.0E)";
@@ -31,6 +33,8 @@ constexpr auto READ_PAUSE = std::chrono::milliseconds(10);
 constexpr size_t POST_PIECE = 1024;
 constexpr long MAX_REDIRECTS = 30;
 constexpr quint64 BODY_RESERVE_LIMIT = quint64(64) << 20;
+// How soon a cancelled transfer notices it.
+constexpr int CANCEL_CHECK_MS = 50;
 
 unsigned long Id(const void* record) {
     return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(record));
@@ -59,10 +63,11 @@ struct Attempt {
 bool JudgeFinalHeaders(Attempt& a) {
     CUrlResponse& response = a.response;
     response.headers = QString::fromLatin1(a.block);
+    response.status = StatusCode(a.block);
     response.compressed = a.block.contains("gzip");
     a.trimWhileReading = !response.compressed && a.request.savePath.isEmpty();
     // An error page must never be saved as the picture.
-    const int status = StatusCode(a.block);
+    const int status = response.status;
     if (!a.request.savePath.isEmpty() && (status < 200 || status > 299))
         return false;
     const std::optional<quint64> length = DeclaredLength(response.headers);
@@ -91,7 +96,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         return length;
     if (StatusCode(a.block) < 200)
         return length; // an interim reply; the real one follows
-    if (IsRedirect(a.block)) {
+    if (a.request.followRedirects && IsRedirect(a.block)) {
         Trace("dfdf3\t%lX", Id(&a));
         return length;
     }
@@ -187,14 +192,22 @@ bool Perform(CURL* easy, Attempt& a) {
             completed = done && done->msg == CURLMSG_DONE && done->data.result == CURLE_OK;
             break;
         }
-        const int wait = AllowedWaitMs(easy, a);
-        if (wait < 0)
+        int wait = AllowedWaitMs(easy, a);
+        if (wait < 0 || (a.request.cancelled && a.request.cancelled()))
             break;
+        if (a.request.cancelled)
+            wait = std::min(wait, CANCEL_CHECK_MS);
         curl_multi_poll(multi, nullptr, 0, wait, nullptr);
     }
     curl_multi_remove_handle(multi, easy);
     curl_multi_cleanup(multi);
     return completed;
+}
+
+const char* AgentOf(unsigned fetchOptions) {
+    if (fetchOptions & URLF_BROWSERAGENT)
+        return BROWSER_AGENT;
+    return fetchOptions & URLF_IEAGENT ? IE_AGENT : DEFAULT_AGENT;
 }
 
 bool HasBody(const ST_URLREQUEST& request) {
@@ -219,12 +232,11 @@ void SetTransfer(CURL* easy, const QByteArray& url, unsigned fetchOptions, Attem
     curl_easy_setopt(easy, CURLOPT_SHARE, CookieShare());
     curl_easy_setopt(easy, CURLOPT_COOKIEFILE, ""); // the cookie engine, on the shared jar
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT,
-                     fetchOptions & URLF_IEAGENT ? IE_AGENT : DEFAULT_AGENT);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, AgentOf(fetchOptions));
     // HTTP/1.1 as the header checks expect it: "Content-Length:" in that spelling.
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, long(a.request.followRedirects));
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
     // A proxy's answer to CONNECT is not the reply.
@@ -275,6 +287,8 @@ bool Transfer(const QByteArray& url, unsigned fetchOptions, Attempt& a) {
 
 bool CUrlResponse::Send(const ST_URLREQUEST& request, unsigned fetchOptions) {
     body.clear();
+    headers.clear();
+    status = 0;
     skipToMarker = request.skipToMarker;
     stopAtMarker = request.stopAtMarker;
     compressed = false;

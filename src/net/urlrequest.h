@@ -4,12 +4,15 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 // Fetch options of FetchUrl.
 enum : unsigned {
     URLF_KEEPCACHE = 0x01, // no cache here; the acceptance test inflates a compressed body
     URLF_USECACHE = 0x02,  // no cache here: no effect
     URLF_IEAGENT = 0x40,   // identify with the second agent string
+    // Identify as a current desktop browser: the service's own pages serve old agents less.
+    URLF_BROWSERAGENT = 0x80,
 };
 
 // One HTTP request. The caller fills it; the engine only reads it.
@@ -34,4 +37,8 @@ struct ST_URLREQUEST {
     uint32_t minLength = 0;
     uint8_t retries = 1;
     uint8_t retryDelaySec = 1;
+    // Off: a redirect is the reply, so that the caller can see where it leads before going.
+    bool followRedirects = true;
+    // Asked while the transfer runs: true ends it at once, as a failure. Empty: never.
+    std::function<bool()> cancelled;
 };

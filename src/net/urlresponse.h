@@ -14,6 +14,7 @@ class CUrlResponse {
     QString GetText(unsigned textOptions) const;
 
     QString headers;         // raw header block of the final reply, lines ended by CR LF
+    int status = 0;          // status code of the final reply; 0 when none arrived
     QByteArray body;         // as received (still compressed when the server compressed it)
     QByteArray skipToMarker; // copies of the request's markers, for GetText
     QByteArray stopAtMarker;

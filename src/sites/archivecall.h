@@ -11,11 +11,18 @@ constexpr int ARCHIVE_PAGE_SIZE = 50;
 inline const QString ARCHIVE_CALL_PATH =
     QStringLiteral("dwr/call/plaincall/ArchiveBean.getArchivePostByTime.dwr");
 
+// The service reads five parameters today; older servers (and stand-ins) read three.
+enum class ArchiveDialect { FiveParams, ThreeParams };
+
 // The request body asking for up to ARCHIVE_PAGE_SIZE posts older than timeBoundary (ms).
-QByteArray ArchiveRequestBody(const QString& blogId, const QString& timeBoundary);
+QByteArray ArchiveRequestBody(const QString& blogId, const QString& timeBoundary,
+                              ArchiveDialect dialect);
 
 // The current moment as the archive call's time boundary: whole seconds followed by "000".
 QString CurrentTimeBoundary();
+
+// Whether the reply is the interface's error instead of an answer (a call it cannot read).
+bool IsRemoteCallError(const QString& replyText);
 
 struct ArchivePost {
     QString time; // milliseconds since 1970, as the reply wrote it
@@ -31,3 +38,6 @@ struct ArchivePage {
 
 // Reads the posts out of the reply text by the property markers, as the reply orders them.
 ArchivePage ReadArchivePage(const QString& replyText);
+
+// A script string literal's text: its escapes decoded, HTML tags dropped (their text kept).
+QString ScriptStringText(const QString& literal);

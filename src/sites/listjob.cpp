@@ -83,7 +83,7 @@ void EndListUi(AppState& state, JobWindow& window) {
     window.setControlText(IDC_GETLIST, QStringLiteral("获取相册"));
 }
 
-void GetListFunc(AppState& state, JobWindow& window) {
+PageFailure GetListFunc(AppState& state, JobWindow& window) {
     LoadExtSettings(state.extSettings, state.workFolder);
     state.siteIndex = SITE_LOFTER;
     state.blogFolder.clear();
@@ -93,16 +93,17 @@ void GetListFunc(AppState& state, JobWindow& window) {
     if (address.isEmpty()) {
         window.messageBox(NoAddressMessage());
         state.listState = LIST_IDLE;
-        return;
+        return PageFailure::None;
     }
     BeginListUi(state, window);
+    PageFailure failure = PageFailure::None;
     if (!HasWebScheme(address)) {
         window.messageBox(NoAddressMessage());
     } else {
         if (window.isControlVisible(IDC_SUBKIND))
             state.siteSubIndex = window.comboIndex(IDC_SUBKIND);
         if (state.siteIndex == SITE_LOFTER)
-            ListLofterArchive(BlogAddressOf(address), state, window);
+            failure = ListLofterArchive(BlogAddressOf(address), state, window);
     }
     CleanFolderName(state.blogFolder);
     CleanFolderName(state.blogSubFolder);
@@ -121,4 +122,5 @@ void GetListFunc(AppState& state, JobWindow& window) {
     // The job's very last act: a new listing must not start while this one still reads the
     // albums and the settings.
     state.listState = LIST_IDLE;
+    return failure;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/pagefailure.h"
+
 struct AppState;
 class JobWindow;
 
@@ -11,7 +13,8 @@ void OnGetList(AppState& state, JobWindow& window);
 bool PrepareListJob(AppState& state, JobWindow& window);
 
 // The list job itself: reads the address box, lists the blog, reports the album count.
-void GetListFunc(AppState& state, JobWindow& window);
+// Returns why the service's pages ended the listing early (None when they did not).
+PageFailure GetListFunc(AppState& state, JobWindow& window);
 
 void BeginListUi(AppState& state, JobWindow& window);
 void EndListUi(AppState& state, JobWindow& window);

@@ -6,9 +6,11 @@
 #include "model/jobwindow.h"
 #include "model/textutils.h"
 #include "net/bodydecoding.h"
-#include "net/fetchurl.h"
+#include "net/urlparse.h"
 #include "sites/archivecall.h"
 #include "sites/listmessages.h"
+#include "sites/servicemessages.h"
+#include "sites/servicepage.h"
 
 #include <QSet>
 
@@ -16,85 +18,163 @@ namespace {
 
 const QString archiveTitlePrefix = QStringLiteral("归档 - ");
 
-// The archive page gives the blog's folder name and identifier; false when it is no archive.
-bool ReadBlogPage(ST_URLREQUEST& request, CUrlResponse& response, AppState& state,
-                  JobWindow& window) {
-    if (!FetchUrl(request, response, 0)) {
+// Tells the user why a page of the service could not be read; a stop needs no word. An error
+// status is told as errorMessage says.
+void ReportFailure(PageFailure failure, const QString& url, const QString& errorMessage,
+                   JobWindow& window) {
+    switch (failure) {
+    case PageFailure::Unreachable:
         window.messageBox(BlogUnreachableMessage());
-        return false;
+        break;
+    case PageFailure::ServerError:
+        window.messageBox(errorMessage);
+        break;
+    case PageFailure::SignInNeeded:
+        window.messageBox(SignInMessage(url));
+        break;
+    case PageFailure::RateLimited:
+        window.messageBox(RateLimitedMessage());
+        break;
+    case PageFailure::None:
+    case PageFailure::Stopped:
+        break;
     }
-    QString text = response.GetText(TEXT_INFLATE | TEXT_UTF8);
-    if (text.isEmpty())
-        return false;
-    state.blogFolder = ExtractBetween(text, QStringLiteral("<title>"), QStringLiteral("</title>"),
-                                      EXTRACT_CONSUME);
-    if (!state.blogFolder.startsWith(archiveTitlePrefix)) {
-        window.messageBox(NotArchiveMessage());
-        return false;
-    }
-    SkipPast(archiveTitlePrefix, true, state.blogFolder);
-    CleanFileName(state.blogFolder, CLEAN_FALLBACK_TIME, true);
-    state.blogId =
-        ExtractBetween(text, QStringLiteral("blogId="), QStringLiteral("\""), EXTRACT_CONSUME);
-    if (state.blogId.isEmpty()) {
-        window.messageBox(NoBlogIdMessage());
-        return false;
-    }
-    return true;
 }
 
-ST_PERLISTRECORD AlbumOf(const ArchivePost& post, const QString& blogAddress) {
-    ST_PERLISTRECORD album;
-    album.name = post.title;
-    album.pageUrl = blogAddress + QStringLiteral("post/") + post.permalink;
-    album.picCount = -1;
-    album.accessFlags = 0;
-    return album;
-}
+class ArchiveReader {
+  public:
+    ArchiveReader(const QString& blogAddress, AppState& state, JobWindow& window)
+        : blogAddress_(blogAddress)
+        , state_(state)
+        , window_(window) {
+        fetch_.stopped = [&state] {
+            return state.listState == LIST_STOP;
+        };
+        fetch_.waiting = [&window](int seconds) {
+            window.rateLimitWait(seconds);
+        };
+    }
 
-} // namespace
+    PageFailure run() {
+        if (!readBlogPage())
+            return failure_;
+        readArchive();
+        return failure_;
+    }
 
-void ListLofterArchive(const QString& blogAddress, AppState& state, JobWindow& window) {
-    ST_URLREQUEST request(QString(), QString(), 20000);
-    CUrlResponse response;
-    request.headers = QStringLiteral("Accept-Encoding: gzip, deflate");
-    request.url = blogAddress + QStringLiteral("view");
-    if (!ReadBlogPage(request, response, state, window))
-        return;
+  private:
+    // A page of the service as text; empty when it could not be read (failure_ says why).
+    QString fetch(const ServiceRequest& request, const QString& errorMessage) {
+        const ServicePage page = FetchServicePage(request, fetch_);
+        if (page.failure != PageFailure::None) {
+            failure_ = page.failure;
+            ReportFailure(failure_, request.url, errorMessage, window_);
+        }
+        return page.text;
+    }
 
-    request.verb = QStringLiteral("POST");
-    request.headers = QStringLiteral("Accept-Encoding: gzip, deflate\r\n"
-                                     "Referer: https://www.lofter.com/\r\n"
-                                     "Content-Type: text/plain");
-    request.url = blogAddress + ARCHIVE_CALL_PATH;
+    // The archive page gives the blog's folder name and identifier; false when it is no archive.
+    bool readBlogPage() {
+        ServiceRequest request;
+        request.url = archivePage();
+        request.headers = QStringLiteral("Accept-Encoding: gzip, deflate");
+        request.textOptions = TEXT_INFLATE | TEXT_UTF8;
+        // A blog that does not exist answers with an error page.
+        QString text = fetch(request, NotArchiveMessage());
+        if (text.isEmpty())
+            return false;
+        state_.blogFolder = ExtractBetween(text, QStringLiteral("<title>"),
+                                           QStringLiteral("</title>"), EXTRACT_CONSUME);
+        if (!state_.blogFolder.startsWith(archiveTitlePrefix)) {
+            window_.messageBox(NotArchiveMessage());
+            return false;
+        }
+        SkipPast(archiveTitlePrefix, true, state_.blogFolder);
+        CleanFileName(state_.blogFolder, CLEAN_FALLBACK_TIME, true);
+        state_.blogId =
+            ExtractBetween(text, QStringLiteral("blogId="), QStringLiteral("\""), EXTRACT_CONSUME);
+        if (state_.blogId.isEmpty()) {
+            window_.messageBox(NoBlogIdMessage());
+            return false;
+        }
+        return true;
+    }
 
     // A blog is read page by page, each asking for the posts older than the last one listed,
     // until a page is not full, brings nothing new, or the user stops.
-    QString timeBoundary = CurrentTimeBoundary();
-    QSet<QString> listed;
-    for (;;) {
-        request.SetPostData(ArchiveRequestBody(state.blogId, timeBoundary));
-        if (!FetchUrl(request, response, 0)) {
-            window.messageBox(BlogUnreachableMessage());
-            return;
+    void readArchive() {
+        ServiceRequest request;
+        request.url = blogAddress_ + ARCHIVE_CALL_PATH;
+        // The service's own archive page makes the call, so it is the referring page.
+        request.headers = QStringLiteral("Accept-Encoding: gzip, deflate\r\nReferer: ") +
+                          QString::fromLatin1(ParseUrl(archivePage())) +
+                          QStringLiteral("\r\nContent-Type: text/plain");
+        request.textOptions = TEXT_INFLATE;
+        ArchiveDialect dialect = ArchiveDialect::FiveParams;
+        bool answered = false; // the service has read a call of this listing
+        QString timeBoundary = CurrentTimeBoundary();
+        for (;;) {
+            request.postData = ArchiveRequestBody(state_.blogId, timeBoundary, dialect);
+            const QString reply = fetch(request, BlogUnreachableMessage());
+            if (failure_ != PageFailure::None)
+                return;
+            if (IsRemoteCallError(reply)) {
+                // Older servers read the call with three parameters.
+                if (!answered && dialect == ArchiveDialect::FiveParams) {
+                    dialect = ArchiveDialect::ThreeParams;
+                    continue;
+                }
+                window_.messageBox(ArchiveErrorMessage());
+                return;
+            }
+            answered = true;
+            const ArchivePage page = ReadArchivePage(reply);
+            if (!addAlbums(page) || page.postMarkers < ARCHIVE_PAGE_SIZE ||
+                page.lastTime.isEmpty() || state_.listState == LIST_STOP)
+                return;
+            timeBoundary = page.lastTime;
         }
-        const ArchivePage page = ReadArchivePage(response.GetText(TEXT_INFLATE));
+    }
+
+    // False when the page brought no new post or the user stopped.
+    bool addAlbums(const ArchivePage& page) {
         bool anyNew = false;
         for (const ArchivePost& post : page.posts) {
-            if (listed.contains(post.permalink))
+            if (listed_.contains(post.permalink))
                 continue;
-            listed.insert(post.permalink);
+            listed_.insert(post.permalink);
             anyNew = true;
-            if (state.ready) {
-                const uint32_t count = AddAlbum(state.albumList, AlbumOf(post, blogAddress));
-                ShowAlbum(state.albumList, window, int(count) - 1);
+            if (state_.ready) {
+                const uint32_t count = AddAlbum(state_.albumList, albumOf(post));
+                ShowAlbum(state_.albumList, window_, int(count) - 1);
             }
-            if (state.listState == LIST_STOP)
-                return;
+            if (state_.listState == LIST_STOP)
+                return false;
         }
-        if (page.postMarkers < ARCHIVE_PAGE_SIZE || !anyNew || page.lastTime.isEmpty() ||
-            state.listState == LIST_STOP)
-            return;
-        timeBoundary = page.lastTime;
+        return anyNew;
     }
+
+    ST_PERLISTRECORD albumOf(const ArchivePost& post) const {
+        ST_PERLISTRECORD album;
+        album.name = post.title;
+        album.pageUrl = blogAddress_ + QStringLiteral("post/") + post.permalink;
+        album.picCount = -1;
+        album.accessFlags = 0;
+        return album;
+    }
+
+    QString archivePage() const { return blogAddress_ + QStringLiteral("view"); }
+
+    const QString blogAddress_;
+    AppState& state_;
+    JobWindow& window_;
+    ServiceFetch fetch_;
+    PageFailure failure_ = PageFailure::None;
+    QSet<QString> listed_;
+};
+
+} // namespace
+
+PageFailure ListLofterArchive(const QString& blogAddress, AppState& state, JobWindow& window) {
+    return ArchiveReader(blogAddress, state, window).run();
 }

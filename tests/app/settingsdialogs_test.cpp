@@ -55,7 +55,8 @@ TEST_F(SettingsDialogTest, DownSetShowsTheRecordAndStoresOnlyValidValuesCutTo16B
             (QString::fromUtf16(c.threads) + u'/' + QString::fromUtf16(c.timeout)).toStdString());
         messages.clear();
         ST_DOWNPARAM record = kOldDown;
-        CDlgDownSet dialog(record);
+        ST_MORESETTINGS more;
+        CDlgDownSet dialog(record, more);
         dialog.show();
         EXPECT_EQ(static_cast<QLineEdit*>(dialog.control(CDlgDownSet::IDC_THREADS))->text(),
                   u"5"_qs);
@@ -74,9 +75,34 @@ TEST_F(SettingsDialogTest, DownSetShowsTheRecordAndStoresOnlyValidValuesCutTo16B
     }
 }
 
+TEST_F(SettingsDialogTest, DownSetTakesThePageIntervalInSeconds) {
+    const struct {
+        const char16_t* text;
+        bool accepted;
+        int storedMs;
+    } cases[] = {
+        {u"1.5", true, 1500}, {u"0", true, 0},       {u"600", true, 600000},
+        {u"-1", false, 3000}, {u"601", false, 3000}, {u"abc", false, 3000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        ST_DOWNPARAM record = kOldDown;
+        ST_MORESETTINGS more;
+        CDlgDownSet dialog(record, more);
+        dialog.show();
+        EXPECT_EQ(static_cast<QLineEdit*>(dialog.control(CDlgDownSet::IDC_PAGEINTERVAL))->text(),
+                  u"3"_qs);
+        SetText(dialog.control(CDlgDownSet::IDC_PAGEINTERVAL), QString::fromUtf16(c.text));
+        static_cast<QPushButton*>(dialog.control(CDlgDownSet::IDC_OK))->click();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+        EXPECT_EQ(more.pageIntervalMs, c.storedMs);
+    }
+}
+
 TEST_F(SettingsDialogTest, DownSetClosedWithEscapeAfterAnErrorKeepsTheRecord) {
     ST_DOWNPARAM record = kOldDown;
-    CDlgDownSet dialog(record);
+    ST_MORESETTINGS more;
+    CDlgDownSet dialog(record, more);
     dialog.show();
     SetText(dialog.control(CDlgDownSet::IDC_THREADS), u"0"_qs);
     static_cast<QPushButton*>(dialog.control(CDlgDownSet::IDC_OK))->click();

@@ -64,6 +64,8 @@ class DownloadRunTest : public testing::Test {
         state.workFolder = dir.path() + u'/';
         state.ready = true;
         state.softData.downParams[SITE_LOFTER] = ST_DOWNPARAM{0, 0, 5, 30};
+        // The stand-in does not limit the rate of post pages unless a test asks it to.
+        state.moreSettings.pageIntervalMs = 0;
         save().options = OPT_ORIGINALPIC;
         save().nameBase = 1;
         savePath = dir.path() + "/save";

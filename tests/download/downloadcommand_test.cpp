@@ -49,9 +49,15 @@ class DownloadCommandTest : public testing::Test {
     }
 
     QStringList Download(const QStringList& more = {}) {
-        return QStringList{"download",  QString::fromStdString(server->blogUrl("gen")),
-                           "--to",      "saved",
-                           "--threads", "15"} +
+        // This stand-in does not limit the rate of post pages, so they need no pacing.
+        return QStringList{"download",
+                           QString::fromStdString(server->blogUrl("gen")),
+                           "--to",
+                           "saved",
+                           "--threads",
+                           "15",
+                           "--page-interval",
+                           "0"} +
                more;
     }
 

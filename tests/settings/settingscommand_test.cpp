@@ -29,12 +29,12 @@ TEST_F(SettingsCommandTest, FirstRunCreatesTheFileAndPrintsDefaults) {
 
     EXPECT_EQ(SettingsFile().size(), 19808);
     const QStringList expected = {
-        "threadCount: 5",   "timeoutSec: 30",   "minSizeK: 0",        "maxSizeK: 0",
-        "options: 0x0200",  "nameBase: 0",      "albumFolderMode: 0", "filePrefix: ",
-        "fileSuffix: ",     "replaceFrom: ",    "replaceTo: ",        "albumPrefix: ",
-        "albumSuffix: ",    "recentUrls[0]: ",  "recentUrls[1]: ",    "recentUrls[2]: ",
-        "recentUrls[3]: ",  "recentUrls[4]: ",  "recentPaths[0]: ",   "recentPaths[1]: ",
-        "recentPaths[2]: ", "recentPaths[3]: ", "recentPaths[4]: "};
+        "threadCount: 5",   "timeoutSec: 30",       "minSizeK: 0",        "maxSizeK: 0",
+        "options: 0x0200",  "nameBase: 0",          "albumFolderMode: 0", "filePrefix: ",
+        "fileSuffix: ",     "replaceFrom: ",        "replaceTo: ",        "albumPrefix: ",
+        "albumSuffix: ",    "pageIntervalMs: 3000", "recentUrls[0]: ",    "recentUrls[1]: ",
+        "recentUrls[2]: ",  "recentUrls[3]: ",      "recentUrls[4]: ",    "recentPaths[0]: ",
+        "recentPaths[1]: ", "recentPaths[2]: ",     "recentPaths[3]: ",   "recentPaths[4]: "};
     EXPECT_EQ(lines, expected);
 }
 

@@ -1,16 +1,31 @@
 #include "sites/archivecall.h"
 
+#include "support/qstringprinter.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(ArchiveRequestBody, HasTheTenLinesTheServiceExpects) {
-    const QByteArray body =
-        ArchiveRequestBody(QStringLiteral("123456"), QStringLiteral("1700000000000"));
-    EXPECT_EQ(body, "callCount=1\r\nscriptSessionId=${scriptSessionId}187\r\nhttpSessionId=\r\n"
-                    "c0-scriptName=ArchiveBean\r\nc0-methodName=getArchivePostByTime\r\nc0-id=0\r\n"
-                    "c0-param0=number:123456\r\nc0-param1=number:1700000000000\r\n"
-                    "c0-param2=number:50\r\nbatchId=1");
+TEST(ArchiveRequestBody, SpeaksBothDialects) {
+    const QByteArray head =
+        "callCount=1\r\nscriptSessionId=${scriptSessionId}187\r\nhttpSessionId=\r\n"
+        "c0-scriptName=ArchiveBean\r\nc0-methodName=getArchivePostByTime\r\nc0-id=0\r\n";
+    EXPECT_EQ(ArchiveRequestBody(QStringLiteral("123456"), QStringLiteral("1700000000000"),
+                                 ArchiveDialect::FiveParams),
+              head + "c0-param0=boolean:false\r\nc0-param1=number:123456\r\n"
+                     "c0-param2=number:1700000000000\r\nc0-param3=number:50\r\n"
+                     "c0-param4=boolean:false\r\nbatchId=1");
+    EXPECT_EQ(ArchiveRequestBody(QStringLiteral("123456"), QStringLiteral("1700000000000"),
+                                 ArchiveDialect::ThreeParams),
+              head + "c0-param0=number:123456\r\nc0-param1=number:1700000000000\r\n"
+                     "c0-param2=number:50\r\nbatchId=1");
+}
+
+TEST(IsRemoteCallError, TellsTheErrorFromAnAnswer) {
+    EXPECT_TRUE(IsRemoteCallError(QStringLiteral(
+        "//#DWR-REPLY\r\ndwr.engine._remoteHandleException('1','0',{message:\"Error\"});")));
+    EXPECT_FALSE(IsRemoteCallError(
+        QStringLiteral("//#DWR-REPLY\r\ndwr.engine._remoteHandleCallback('1','0',[]);")));
 }
 
 TEST(CurrentTimeBoundary, IsWholeSecondsInMilliseconds) {
@@ -39,15 +54,41 @@ TEST(ReadArchivePage, ConsumingSearchesSkipAPermalinkBeforeTheTitle) {
     const QString reply =
         QStringLiteral("s0.blogId=1;s0.permalink=\"early\";s0.time=5;s0.title=\"t\";\n"
                        "s1.blogId=1;s1.time=4;s1.permalink=\"no_title\";\n"
-                       "s2.blogId=1;s2.time=3;s2.title=\"cut \\\" here\";s2.permalink=\"p\";");
+                       "s2.blogId=1;s2.time=3;s2.title=\"t2\";s2.permalink=\"p\";");
     const ArchivePage page = ReadArchivePage(reply);
     EXPECT_EQ(page.postMarkers, 3);
     ASSERT_EQ(page.posts.size(), 2);
     // No title marker: named after the permalink.
     EXPECT_EQ(page.posts[0].title, QStringLiteral("no_title"));
-    // An escaped quote ends the title.
-    EXPECT_EQ(page.posts[1].title, QStringLiteral("cut \\"));
+    EXPECT_EQ(page.posts[1].title, QStringLiteral("t2"));
     EXPECT_EQ(page.lastTime, QStringLiteral("3"));
+}
+
+// Titles are script strings: read to the first quote that is not escaped, escapes decoded,
+// HTML tags dropped with their text kept.
+TEST(ReadArchivePage, ReadsTitlesWhole) {
+    const struct {
+        const char* literal;
+        const char16_t* title;
+    } cases[] = {
+        {R"(say \"hi\" now)", u"say \"hi\" now"},
+        {R"(a\\b\/c)", u"a\\b/c"},
+        {R"(line\nbreak\ttab)", u"line\nbreak\ttab"},
+        {R"(\u7C97\u4F53)", u"粗体"},
+        {R"(<b>粗体</b> and \u003ci\u003eit\u003c/i\u003e)", u"粗体 and it"},
+        {R"(1 < 2 > 0)", u"1 < 2 > 0"},
+        {R"(\u00zz)", u"\\u00zz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.literal);
+        const QString reply = QStringLiteral("s0.blogId=1;s0.time=5;s0.title=\"") +
+                              QString::fromUtf8(c.literal) +
+                              QStringLiteral("\";s0.permalink=\"p\";\n");
+        const ArchivePage page = ReadArchivePage(reply);
+        ASSERT_EQ(page.posts.size(), 1);
+        EXPECT_EQ(page.posts[0].title, QString::fromUtf16(c.title));
+        EXPECT_EQ(page.posts[0].permalink, QStringLiteral("p"));
+    }
 }
 
 TEST(ReadArchivePage, AReplyWithoutPostsGivesNothing) {

@@ -40,7 +40,7 @@ TEST(ListCommand, PrintsOneLinePerAlbumWithUniqueNames) {
     EXPECT_EQ(names.size(), 120);
     EXPECT_EQ(lines.first().split(u'\t'),
               QStringList({"0001", "同一个标题", "未知", "",
-                           QString::fromStdString(server.blogUrl("blog")) + "\\post/p_1"}));
+                           QString::fromStdString(server.blogUrl("blog")) + "post/p_1"}));
     EXPECT_TRUE(QString::fromUtf8(run.err).contains(QStringLiteral("获取相册列表完成，共120个")));
 }
 

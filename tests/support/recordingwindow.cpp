@@ -139,3 +139,23 @@ bool RecordingWindow::isChecked(int id) const {
     Lock lock(mutex_);
     return checked_.value(id, false);
 }
+
+void RecordingWindow::rateLimitWait(int seconds) {
+    Lock lock(mutex_);
+    rateLimitWaits_.append(seconds);
+}
+
+void RecordingWindow::albumFailed(int albumIndex, PageFailure why) {
+    Lock lock(mutex_);
+    failedAlbums_.append({albumIndex, why});
+}
+
+QList<int> RecordingWindow::rateLimitWaits() const {
+    Lock lock(mutex_);
+    return rateLimitWaits_;
+}
+
+QList<std::pair<int, PageFailure>> RecordingWindow::failedAlbums() const {
+    Lock lock(mutex_);
+    return failedAlbums_;
+}

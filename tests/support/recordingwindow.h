@@ -26,6 +26,8 @@ class RecordingWindow : public JobWindow {
     std::vector<int> selectedAlbums() override;
     void addHistory(int comboId, const QString& text) override;
     void openFolder(const QString& path) override;
+    void rateLimitWait(int seconds) override;
+    void albumFailed(int albumIndex, PageFailure why) override;
 
     // Set up by the test.
     void setText(int id, const QString& text);
@@ -43,6 +45,8 @@ class RecordingWindow : public JobWindow {
     QStringList history(int comboId) const;
     QStringList openedFolders() const;
     int gridResets() const;
+    QList<int> rateLimitWaits() const; // seconds of each wait, in order
+    QList<std::pair<int, PageFailure>> failedAlbums() const;
 
   private:
     mutable std::mutex mutex_;
@@ -58,4 +62,6 @@ class RecordingWindow : public JobWindow {
     QHash<int, QStringList> histories_;
     QStringList openedFolders_;
     int gridResets_ = 0;
+    QList<int> rateLimitWaits_;
+    QList<std::pair<int, PageFailure>> failedAlbums_;
 };

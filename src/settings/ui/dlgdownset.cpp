@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 // The fields are read as signed whole numbers and kept in 16 bits: "-1" is 65535, "65537" is 1,
@@ -20,9 +22,10 @@ uint16_t FieldValue(const QWidget* field) {
 
 } // namespace
 
-CDlgDownSet::CDlgDownSet(ST_DOWNPARAM& record, QWidget* parent)
+CDlgDownSet::CDlgDownSet(ST_DOWNPARAM& record, ST_MORESETTINGS& more, QWidget* parent)
     : QDialog(parent)
-    , record_(record) {
+    , record_(record)
+    , more_(more) {
     setWindowTitle(QStringLiteral("设置"));
     auto* group = new QGroupBox(QStringLiteral("下载参数设置"), this);
     auto* form = new QFormLayout(group);
@@ -41,6 +44,11 @@ CDlgDownSet::CDlgDownSet(ST_DOWNPARAM& record, QWidget* parent)
         form->addRow(QString::fromUtf16(field.label), edit);
         controls_.insert(field.id, edit);
     }
+    auto* interval = new QLineEdit(QString::number(more.pageIntervalMs / 1000.0), group);
+    interval->setToolTip(QStringLiteral(
+        "两次读取帖子页面之间至少等待的秒数；LOFTER 拒绝读得更快的请求。0 表示不等待。"));
+    form->addRow(QStringLiteral("页面间隔(秒, 0~%1)：").arg(PAGE_INTERVAL_MAX_SEC), interval);
+    controls_.insert(IDC_PAGEINTERVAL, interval);
     auto* ok = new QPushButton(QStringLiteral("确 定"), this);
     ok->setDefault(true);
     controls_.insert(IDC_OK, ok);
@@ -53,7 +61,13 @@ CDlgDownSet::CDlgDownSet(ST_DOWNPARAM& record, QWidget* parent)
 void CDlgDownSet::OnOK() {
     const uint16_t threads = FieldValue(control(IDC_THREADS));
     const uint16_t timeout = FieldValue(control(IDC_TIMEOUT));
-    if (threads < 1 || threads > 15 || timeout < 10) {
+    bool intervalRead = false;
+    const double interval = static_cast<const QLineEdit*>(control(IDC_PAGEINTERVAL))
+                                ->text()
+                                .trimmed()
+                                .toDouble(&intervalRead);
+    if (threads < 1 || threads > 15 || timeout < 10 || !intervalRead || !(interval >= 0) ||
+        interval > PAGE_INTERVAL_MAX_SEC) {
         ShowMessage(this, QStringLiteral("参数错误"));
         return;
     }
@@ -61,5 +75,6 @@ void CDlgDownSet::OnOK() {
     record_.timeoutSec = timeout;
     record_.minSizeK = FieldValue(control(IDC_MINSIZE));
     record_.maxSizeK = FieldValue(control(IDC_MAXSIZE));
+    more_.pageIntervalMs = int(std::lround(interval * 1000));
     accept();
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "settings/moresettings.h"
 #include "settings/softdata.h"
 
 #include <QDialog>
 #include <QHash>
 
-// The download parameters dialog (template 131): edits one record, and only when OK passes the
-// checks; Escape or the close button leave it untouched.
+// The download parameters dialog: edits the site's record and the page interval, and only when
+// OK passes the checks; Escape or the close button leave them untouched.
 class CDlgDownSet : public QDialog {
   public:
     enum ControlId : int {
@@ -14,15 +15,17 @@ class CDlgDownSet : public QDialog {
         IDC_MAXSIZE = 1001,
         IDC_THREADS = 1002,
         IDC_TIMEOUT = 1003,
+        IDC_PAGEINTERVAL = 1004,
         IDC_OK = 1023,
     };
 
-    CDlgDownSet(ST_DOWNPARAM& record, QWidget* parent = nullptr);
+    CDlgDownSet(ST_DOWNPARAM& record, ST_MORESETTINGS& more, QWidget* parent = nullptr);
 
     QWidget* control(int id) const { return controls_.value(id); }
     void OnOK();
 
   private:
     ST_DOWNPARAM& record_;
+    ST_MORESETTINGS& more_;
     QHash<int, QWidget*> controls_;
 };

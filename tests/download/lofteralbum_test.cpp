@@ -1,20 +1,18 @@
-#include "sites/lofterpictures.h"
+#include "download/lofteralbum.h"
 
 #include "download/recordfiles.h"
 #include "fakelofter.h"
 #include "model/appstate.h"
 #include "model/controlids.h"
+#include "sites/lofterpost.h"
 #include "support/qstringprinter.h"
 #include "support/recordingwindow.h"
-
-#include <httplib.h>
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <thread>
 
 using fakelofter::Blog;
@@ -33,7 +31,7 @@ Post MakePost(const std::string& title, int number, int pictures) {
     return post;
 }
 
-class LofterPicturesTest : public testing::Test {
+class LofterAlbumTest : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -64,6 +62,13 @@ class LofterPicturesTest : public testing::Test {
         AddAlbum(state.albumList, album);
     }
 
+    // Reads the album's post page and offers its pictures, as the download run does.
+    void OfferPictures(JobWindow& to) {
+        const ServicePage page = FetchLofterPost(state.albumList.at(0).pageUrl, ServiceFetch());
+        ASSERT_EQ(page.failure, PageFailure::None);
+        GetLofterPictures(state, to, 0, page.text);
+    }
+
     // The addresses of the album's pictures as its page links them.
     QStringList PageAddresses() const {
         QStringList addresses;
@@ -80,9 +85,9 @@ class LofterPicturesTest : public testing::Test {
     std::unique_ptr<FakeLofter> server;
 };
 
-TEST_F(LofterPicturesTest, OffersThePostsOwnPicturesInPageOrder) {
+TEST_F(LofterAlbumTest, OffersThePostsOwnPicturesInPageOrder) {
     ServeBlog();
-    GetLofterPictures(state, window, 0);
+    OfferPictures(window);
 
     const QStringList expected = PageAddresses();
     ASSERT_EQ(expected.size(), 3);
@@ -95,14 +100,14 @@ TEST_F(LofterPicturesTest, OffersThePostsOwnPicturesInPageOrder) {
     EXPECT_TRUE(window.messages().isEmpty());
 }
 
-TEST_F(LofterPicturesTest, TheRecordedPictureEndsTheOffers) {
+TEST_F(LofterAlbumTest, TheRecordedPictureEndsTheOffers) {
     ServeBlog();
     auto& params = state.softData.saveParams[SITE_LOFTER];
     params.options = OPT_SKIPDOWNLOADED;
     const QString albumFolder = state.picJobs.folder + "旅行/";
     ASSERT_TRUE(QDir().mkpath(albumFolder));
     WriteDownloadRecord(PageAddresses().at(1), albumFolder);
-    GetLofterPictures(state, window, 0);
+    OfferPictures(window);
 
     EXPECT_EQ(state.picJobs.urls, PageAddresses().mid(0, 1));
     EXPECT_EQ(state.downState, DOWN_ALBUMDONE);
@@ -125,71 +130,14 @@ class StoppingWindow : public RecordingWindow {
     AppState& state_;
 };
 
-TEST_F(LofterPicturesTest, AStopKeepsTheFirstPictureAndOffersNoMore) {
+TEST_F(LofterAlbumTest, AStopKeepsTheFirstPictureAndOffersNoMore) {
     ServeBlog();
     StoppingWindow stopping(state);
-    std::thread job([&] { GetLofterPictures(state, stopping, 0); });
+    std::thread job([&] { OfferPictures(stopping); });
     job.join();
 
     EXPECT_EQ(state.picJobs.count(), 1);
     EXPECT_EQ(state.downState, DOWN_ABORT);
 }
-
-TEST_F(LofterPicturesTest, AnUnreachablePageYieldsNothingQuietly) {
-    ServeBlog();
-    server.reset();
-    GetLofterPictures(state, window, 0);
-
-    EXPECT_EQ(state.picJobs.count(), 0);
-    EXPECT_TRUE(window.messages().isEmpty());
-}
-
-struct PageCase {
-    const char* name;
-    const char* page;
-    QStringList expected;
-};
-
-void PrintTo(const PageCase& page, std::ostream* out) {
-    *out << page.name;
-}
-
-class LofterPageMarkers : public LofterPicturesTest,
-                          public testing::WithParamInterface<PageCase> {};
-
-// Pages of any shape, served as they stand.
-TEST_P(LofterPageMarkers, OffersWhatTheContentAreaHolds) {
-    httplib::Server host;
-    host.Get("/page", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content(GetParam().page, "text/html");
-    });
-    const int port = host.bind_to_any_port("127.0.0.1");
-    std::thread serving([&] { host.listen_after_bind(); });
-    while (!host.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    AddAlbumAt(QStringLiteral("http://127.0.0.1:%1/page").arg(port));
-    state.softData.saveParams[SITE_LOFTER].nameBase = 1;
-    GetLofterPictures(state, window, 0);
-    host.stop();
-    serving.join();
-
-    EXPECT_EQ(state.picJobs.urls, GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, LofterPageMarkers,
-    testing::Values(
-        PageCase{"AllMarkers",
-                 "<img src=\"avatar\"><div class=\"content\"><a href=\"x/view\">d</a>"
-                 "<img src=\"a?w=1&amp;h=2\"><img src=\"b\"></div><div class=\"nctitle\">"
-                 "<img src=\"next\">",
-                 {"a?w=1&h=2", "b"}},
-        PageCase{"NoContentMarker",
-                 "<img src=\"before\"><a href=\"x/view\"><img src=\"a\"><p class=\"nctitle\">"
-                 "<img src=\"after\">",
-                 {"a"}},
-        PageCase{"NoMarkerAtAll", "<img src=\"a\"><img src=\"b", {"a", ""}},
-        PageCase{"NoPicture", "<div class=\"content\"><a href=\"x/view\"><p>text</p>", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

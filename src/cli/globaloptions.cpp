@@ -1,0 +1,65 @@
+#include "globaloptions.h"
+
+#include "net/cookiejar.h"
+#include "settings/moresettings.h"
+
+#include <QTextStream>
+
+#include <cmath>
+
+namespace {
+
+bool ReadPageInterval(const QString& text, GlobalOptions& options, QString& error) {
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    if (!ok || !std::isfinite(seconds) || seconds < 0 || seconds > PAGE_INTERVAL_MAX_SEC) {
+        error =
+            QStringLiteral("--page-interval wants seconds from 0 to %1").arg(PAGE_INTERVAL_MAX_SEC);
+        return false;
+    }
+    options.pageIntervalMs = int(std::lround(seconds * 1000));
+    return true;
+}
+
+} // namespace
+
+bool TakeGlobalOptions(QStringList& args, GlobalOptions& options, QString& error) {
+    for (qsizetype i = 0; i < args.size();) {
+        const QString name = args[i];
+        if (name != QLatin1String("--cookies") && name != QLatin1String("--page-interval")) {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            error = QStringLiteral("%1 needs a value").arg(name);
+            return false;
+        }
+        const QString value = args[i + 1];
+        args.remove(i, 2);
+        if (name == QLatin1String("--cookies"))
+            options.cookieFile = value;
+        else if (!ReadPageInterval(value, options, error))
+            return false;
+    }
+    return true;
+}
+
+bool LoadCookies(const QString& workFolder, const GlobalOptions& options) {
+    LoadCookieJar(workFolder);
+    if (options.cookieFile.isEmpty())
+        return true;
+    QStringList problems;
+    QTextStream err(stderr);
+    if (!ImportCookieFile(options.cookieFile, problems)) {
+        err << "skylark-cli: cannot read the cookie file " << options.cookieFile << '\n';
+        return false;
+    }
+    for (const QString& problem : problems)
+        err << "skylark-cli: " << options.cookieFile << ": " << problem << ", skipped\n";
+    return true;
+}
+
+void PrintSignInHint() {
+    QTextStream(stderr) << "skylark-cli: sign in with the desktop app's <登录> → LOFTER in this "
+                           "folder, or pass a browser's cookie file: --cookies FILE\n";
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+struct AppState;
+class JobWindow;
+
+// Offers every picture of album albumIndex's post page (its text, read beforehand), in page
+// order, to AddPictureJob. It stops offering when the album needs no more pictures or the run
+// was stopped.
+void GetLofterPictures(AppState& state, JobWindow& window, int albumIndex, const QString& pageText);

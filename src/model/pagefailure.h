@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+// Why a page of the service was not read.
+enum class PageFailure : uint8_t {
+    None,         // the page was read
+    Unreachable,  // no reply: no connection, a time-out, a reply cut short
+    ServerError,  // a reply with an error status
+    SignInNeeded, // the service sent its sign-in page instead
+    RateLimited,  // the service still refused to answer so often after every wait
+    Stopped,      // the user stopped the job meanwhile
+};

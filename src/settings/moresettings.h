@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Settings that the fixed block of "soft.dat" has no room for, kept in "skylark.ini" in the
+// work folder, so that soft.dat stays as every version of the program reads it.
+struct ST_MORESETTINGS {
+    // The least time between two post pages of one host: the service redirects pages asked
+    // for faster to a rate-limiting page. 0 turns the pacing off.
+    int pageIntervalMs = 3000;
+};
+
+// The longest page interval the settings take, in seconds.
+inline constexpr int PAGE_INTERVAL_MAX_SEC = 600;
+
+// Reads "skylark.ini" of the work folder (ending with "/"); a missing file, a missing or
+// unreadable value gives the default.
+ST_MORESETTINGS LoadMoreSettings(const QString& workFolder);
+
+// Replaces the file whole or not at all.
+bool SaveMoreSettings(const ST_MORESETTINGS& settings, const QString& workFolder);

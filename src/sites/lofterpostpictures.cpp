@@ -1,0 +1,262 @@
+#include "sites/lofterpostpictures.h"
+
+#include "model/textutils.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr auto caseless = QRegularExpression::CaseInsensitiveOption;
+
+// The classic theme's post stands between these markers; the avatar before them and the
+// pictures of neighbouring posts after them are not the post's.
+const QString contentStart = QStringLiteral("div class=\"content");
+const QString contentStartLink = QStringLiteral("/view\"");
+const QString contentEnd = QStringLiteral("class=\"nctitle");
+const QString pictureSeparator = QStringLiteral("<img src=\"");
+
+// Avatars and icons are served as thumbnails no larger than this; a post's pictures never are.
+constexpr int largestIconSize = 200;
+
+// Pages of the classic theme keep the list they always gave: every <img src> of the content
+// area, doubles included, and an address the page cuts off as an empty one. A page with either
+// end of the area is such a page; the link marker alone is in every theme's header.
+QStringList ClassicContentAddresses(QString text) {
+    if (!text.contains(contentStart) && !text.contains(contentEnd))
+        return {};
+    SkipPast(contentStart, true, text);
+    SkipPast(contentStartLink, true, text);
+    CutAt(contentEnd, text);
+    QStringList pieces;
+    SplitText(text, pictureSeparator, pieces);
+    QStringList addresses;
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        const qsizetype quote = pieces[i].indexOf(u'"');
+        addresses.append(quote < 0 ? QString() : pieces[i].left(quote));
+    }
+    return addresses;
+}
+
+// Group 1 of each match of the pattern in the text, in order.
+QStringList CapturedValues(const QRegularExpression& pattern, QStringView text) {
+    QStringList values;
+    for (const QRegularExpressionMatch& match : pattern.globalMatch(text))
+        values.append(match.captured(1));
+    return values;
+}
+
+// Many themes link the 1680 px copy of each picture beside the 500 px copy they show.
+QStringList BigImageAddresses(const QString& page) {
+    static const QRegularExpression bigImage(
+        QStringLiteral(R"re(\bbigimgsrc\s*=\s*(?|"([^"]*)"|'([^']*)'))re"), caseless);
+    return CapturedValues(bigImage, page);
+}
+
+QStringList ImageSources(const QString& html) {
+    static const QRegularExpression imageSource(
+        QStringLiteral(R"re(<img\b[^<>]*?\ssrc\s*=\s*(?|"([^"]*)"|'([^']*)'))re"), caseless);
+    return CapturedValues(imageSource, html);
+}
+
+// The position of the brace that closes the object opened at `open`; braces inside JSON
+// strings do not count. -1 when the text ends first.
+qsizetype ClosingBrace(QStringView text, qsizetype open) {
+    qsizetype depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (qsizetype i = open; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (escaped)
+            escaped = false;
+        else if (inString && c == u'\\')
+            escaped = true;
+        else if (c == u'"')
+            inString = !inString;
+        else if (!inString && c == u'{')
+            ++depth;
+        else if (!inString && c == u'}' && --depth == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Mobile pages hold the post only as the data their script starts from.
+QStringView InitialDataObject(const QString& page) {
+    static const QRegularExpression assignment(
+        QStringLiteral(R"re(window\.__initialize_data__\s*=\s*\{)re"));
+    const QRegularExpressionMatch match = assignment.match(page);
+    if (!match.hasMatch())
+        return {};
+    const qsizetype open = match.capturedEnd() - 1;
+    const qsizetype close = ClosingBrace(page, open);
+    if (close < 0)
+        return {};
+    return QStringView(page).sliced(open, close - open + 1);
+}
+
+// The service spells the original copy's key "orign".
+QStringList OriginalsOf(const QJsonValue& pictures) {
+    QStringList addresses;
+    for (const QJsonValue picture : pictures.toArray())
+        addresses.append(picture[u"orign"].toString());
+    return addresses;
+}
+
+QStringList InitialDataAddresses(const QString& page) {
+    const QJsonDocument data = QJsonDocument::fromJson(InitialDataObject(page).toUtf8());
+    const QJsonValue postView = data[u"postData"][u"data"][u"postData"][u"postView"];
+    QStringList addresses = OriginalsOf(postView[u"photoPostView"][u"photoLinks"]);
+    addresses += ImageSources(postView[u"textPostView"][u"content"].toString());
+    addresses += OriginalsOf(postView[u"answerPostView"][u"images"]);
+    return addresses;
+}
+
+// The size the address asks the picture store to scale its file to: the larger of the
+// thumbnail's two numbers; an address that asks for no thumbnail is the file itself, larger
+// than any.
+int CopySize(QStringView address) {
+    static const QRegularExpression thumbnail(
+        QStringLiteral(R"re([?&]thumbnail=(\d{1,9})[xyz](\d{0,9}))re"), caseless);
+    const QRegularExpressionMatch match = thumbnail.match(address);
+    if (!match.hasMatch())
+        return std::numeric_limits<int>::max();
+    return std::max(match.capturedView(1).toInt(), match.capturedView(2).toInt());
+}
+
+bool IsPictureHostAddress(QStringView address) {
+    static const QRegularExpression pictureHost(
+        QStringLiteral(R"re(^\s*(?:https?:)?//(?:imglf[\w-]*\.lf127\.net|)re"
+                       R"re(imglf[\w-]*\.nosdn[\w-]*\.127\.net|nos\.netease\.com/imglf\d*)/)re"),
+        caseless);
+    return pictureHost.match(address).hasMatch();
+}
+
+// Lazy-loading themes name the attribute freely: data-src, data-lazy-src, lazysrc,
+// data-original...
+bool IsSourceAttribute(QStringView name) {
+    return name.endsWith(u"src", Qt::CaseInsensitive) ||
+           name.endsWith(u"original", Qt::CaseInsensitive);
+}
+
+// The blog's header pictures (avatar, logo, banner) and icons come in tags that name them in
+// their class or id. Only the tag itself is read, not the blocks around it: themes do not close
+// their blocks reliably enough to tell which one a tag stands in.
+bool NamesBlogDecoration(QStringView name, QStringView value) {
+    static const QRegularExpression decoration(QStringLiteral("avatar|logo|icon|header|banner"),
+                                               caseless);
+    const bool naming = name.compare(u"class", Qt::CaseInsensitive) == 0 ||
+                        name.compare(u"id", Qt::CaseInsensitive) == 0;
+    return naming && decoration.match(value).hasMatch();
+}
+
+QStringList PicturesOfTag(QStringView tag) {
+    static const QRegularExpression attribute(
+        QStringLiteral(R"re((?<![\w:.-])([\w:.-]++)\s*+=\s*+(?|"([^"]*)"|'([^']*)'))re"));
+    QStringList addresses;
+    for (const QRegularExpressionMatch& match : attribute.globalMatch(tag)) {
+        const QStringView name = match.capturedView(1);
+        const QStringView value = match.capturedView(2);
+        if (NamesBlogDecoration(name, value))
+            return {};
+        if (IsSourceAttribute(name) && IsPictureHostAddress(value) &&
+            CopySize(value) > largestIconSize)
+            addresses.append(value.toString());
+    }
+    return addresses;
+}
+
+// The last resort for any other theme: the picture-host addresses its tags load.
+QStringList HostedAddresses(const QString& page) {
+    // A tag, quoted values and all, as they may hold ">". A "<" that opens a tag ends the search,
+    // so that a tag the page leaves open costs no more than the text up to the next one; a "<"
+    // that opens none ("<3") may stand anywhere.
+    static const QRegularExpression tagPattern(
+        QStringLiteral(R"re(<[a-z](?:[^<>"']++|"(?:[^"<]++|<(?![a-z/!]))*+")re"
+                       R"re(|'(?:[^'<]++|<(?![a-z/!]))*+'|<(?![a-z/!]))*+>)re"),
+        caseless);
+    QStringList addresses;
+    for (const QRegularExpressionMatch& tag : tagPattern.globalMatch(page)) {
+        // Every picture-host address holds "imglf"; most tags can be passed over unread.
+        if (tag.capturedView().contains(u"imglf", Qt::CaseInsensitive))
+            addresses += PicturesOfTag(tag.capturedView());
+    }
+    return addresses;
+}
+
+// Old pages link the retired nos.netease.com/imglfN/ store; its files are served at
+// imglfN.lf127.net.
+QString TidyAddress(const QString& address) {
+    static const QRegularExpression legacyStore(
+        QStringLiteral(R"re(^(https?://)?nos\.netease\.com/(imglf\d*)/)re"), caseless);
+    QString tidy = address.trimmed();
+    if (tidy.startsWith(u"//"))
+        tidy.prepend(u"https:");
+    return tidy.replace(legacyStore, QStringLiteral("\\1\\2.lf127.net/"));
+}
+
+QStringList TidyAddresses(QStringList addresses) {
+    for (QString& address : addresses)
+        address = TidyAddress(address);
+    return addresses;
+}
+
+// Copies of one file differ in their scheme and query only.
+QString FileOf(const QString& address) {
+    static const QRegularExpression hostAndPath(
+        QStringLiteral(R"re(^(?:(?:[a-z][\w+.-]*:)?//([^/?#]*))?([^?#]*))re"), caseless);
+    const QRegularExpressionMatch match = hostAndPath.match(address);
+    return match.captured(1).toLower() + match.captured(2);
+}
+
+// Themes show a file more than once (a 500 px copy beside the 1680 px one, a placeholder's
+// copy beside the lazy-loaded one); the post has it once, at its first place, as the largest
+// copy found.
+QStringList OnePerFile(const QStringList& addresses) {
+    QStringList pictures;
+    QHash<QString, qsizetype> placeOfFile;
+    for (const QString& address : addresses) {
+        if (address.isEmpty())
+            continue;
+        const QString file = FileOf(address);
+        const auto found = placeOfFile.constFind(file);
+        if (found == placeOfFile.cend()) {
+            placeOfFile.insert(file, pictures.size());
+            pictures.append(address);
+        } else if (CopySize(address) > CopySize(pictures[*found])) {
+            pictures[*found] = address;
+        }
+    }
+    return pictures;
+}
+
+// An empty address (one the page cuts off) is listed but is no picture.
+bool HasPicture(const QStringList& addresses) {
+    return std::ranges::any_of(addresses,
+                               [](const QString& address) { return !address.isEmpty(); });
+}
+
+using AddressSource = QStringList (*)(const QString&);
+
+// The sources of pages without the classic content area, most trusted first.
+constexpr AddressSource themeSources[] = {BigImageAddresses, InitialDataAddresses, HostedAddresses};
+
+} // namespace
+
+QStringList LofterPostPictures(const QString& pageText) {
+    const QStringList classic = TidyAddresses(ClassicContentAddresses(pageText));
+    if (HasPicture(classic))
+        return classic;
+    for (const AddressSource source : themeSources) {
+        const QStringList pictures = OnePerFile(TidyAddresses(source(pageText)));
+        if (!pictures.isEmpty())
+            return pictures;
+    }
+    return {};
+}
