@@ -112,4 +112,25 @@ TEST_F(ListingTest, DownloadFetchesEverySelectedAlbumIntoItsFolder) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// An album whose post page the service keeps refusing says so in its 备注.
+TEST_F(ListingTest, AnAlbumWhosePageWasRefusedSaysWhyInItsNote) {
+    fakelofter::Blog blog = MakeBlog({"樱花", "海边"}, 1);
+    blog.rateLimited = true;
+    Serve(blog);
+    server->edit([](fakelofter::Site& site) { site.options.rateLimitRetryAfter = 0; });
+    StartApp();
+    // Each refusal is asked again at once, not at the pace of today's service.
+    dlg->state().moreSettings.pageIntervalMs = 0;
+    ListBlog();
+    dlg->historyBox(IDC_SAVEPATH)->setEditText(home.path() + QStringLiteral("/下载/"));
+    ClickCell(1, 1);
+
+    Click(IDC_DOWNLOAD);
+    ASSERT_TRUE(WaitFor([&] { return dlg->state().downState == DOWN_IDLE; }));
+    EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("下载完毕，1个图集未读取"));
+    const QAbstractItemModel* cells = dlg->grid()->model();
+    EXPECT_EQ(cells->index(1, 3).data().toString(), QStringLiteral("未读取：访问受限"));
+    EXPECT_EQ(cells->index(0, 3).data().toString(), QString());
+}
+
 } // namespace

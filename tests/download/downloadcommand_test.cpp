@@ -124,4 +124,79 @@ TEST_F(DownloadCommandTest, RefusesBadArguments) {
     EXPECT_EQ(server->count(Hit::Picture), 0);
 }
 
+// Today's service redirects post pages asked for faster than it allows. The stand-in's limit
+// is short so that the test is; the behaviour is the one of 3 s.
+class RateLimitTest : public DownloadCommandTest {
+  protected:
+    void SetUp() override {
+        DownloadCommandTest::SetUp();
+        server->edit([](Site& site) {
+            site.options.postPageIntervalMs = 300;
+            site.blogs[0].posts.resize(6);
+        });
+    }
+
+    QStringList DownloadPaced(const QString& seconds, const QStringList& more = {}) {
+        QStringList args = Download(more);
+        args[args.indexOf("--page-interval") + 1] = seconds;
+        return args;
+    }
+
+    int SavedPictures() const {
+        int count = 0;
+        for (QDirIterator it(work.filePath("saved"), {"*.jpg", "*.png", "*.gif"}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext(); it.next())
+            ++count;
+        return count;
+    }
+};
+
+TEST_F(RateLimitTest, PacedPagesStayWithinTheLimit) {
+    ASSERT_EQ(Run(DownloadPaced("0.3")), 0) << errors.toStdString();
+    EXPECT_EQ(SavedPictures(), 18);
+    EXPECT_EQ(server->count(Hit::RateLimited), 0);
+}
+
+TEST_F(RateLimitTest, WithoutPacingTheLimitIsWaitedOut) {
+    server->edit([](Site& site) { site.options.rateLimitRetryAfter = 1; });
+    ASSERT_EQ(Run(DownloadPaced("0")), 0) << errors.toStdString();
+    EXPECT_EQ(SavedPictures(), 18);
+    EXPECT_GT(server->count(Hit::RateLimited), 0);
+    EXPECT_TRUE(errors.contains(QStringLiteral("访问过于频繁，1 秒后重试")))
+        << errors.toStdString();
+}
+
+// Albums whose page stays refused fail, are named, and stop the run after three in a row; the
+// next incremental run fetches them once the limit is lifted.
+TEST_F(RateLimitTest, AlbumsOfABlogThatStaysLimitedFailAndComeNextTime) {
+    server->edit([](Site& site) {
+        site.options.rateLimitRetryAfter = 0;
+        site.blogs[0].rateLimited = true;
+    });
+    EXPECT_EQ(Run(DownloadPaced("0", {"--skip-downloaded"})), 1);
+    EXPECT_EQ(SavedPictures(), 0);
+    EXPECT_TRUE(errors.contains("3 albums could not be read")) << errors.toStdString();
+    EXPECT_EQ(errors.count(QStringLiteral("未读取：访问受限")), 3) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("下载完毕，3个图集未读取"))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("请过一段时间再试"))) << errors.toStdString();
+    // Each album's page was asked for once and again after each of five waits.
+    EXPECT_EQ(server->count(Hit::RateLimited), 18);
+    EXPECT_EQ(server->count(Hit::Picture), 0);
+
+    server->edit([](Site& site) { site.blogs[0].rateLimited = false; });
+    ASSERT_EQ(Run(DownloadPaced("0.3", {"--skip-downloaded"})), 0) << errors.toStdString();
+    EXPECT_EQ(SavedPictures(), 18);
+}
+
+TEST_F(RateLimitTest, ABlogBehindTheSignInWallEndsWithThree) {
+    server->edit([](Site& site) {
+        site.blogs[0].cookie = "LOFTER-PHONE-LOGIN-AUTH=x";
+        site.blogs[0].loginRedirect = true;
+    });
+    EXPECT_EQ(Run(Download()), 3);
+    EXPECT_TRUE(errors.contains(QStringLiteral("需要登录"))) << errors.toStdString();
+    EXPECT_EQ(server->count(Hit::Picture), 0);
+}
+
 } // namespace

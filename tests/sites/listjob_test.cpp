@@ -3,8 +3,10 @@
 #include "fakelofter.h"
 #include "model/appstate.h"
 #include "model/controlids.h"
+#include "net/cookiejar.h"
 #include "settings/recentlists.h"
 #include "sites/listmessages.h"
+#include "sites/servicemessages.h"
 #include "support/qstringprinter.h"
 #include "support/recordingwindow.h"
 
@@ -265,6 +267,66 @@ TEST_F(ListJobTest, ASecondListingStartsFromAnEmptyList) {
     EXPECT_EQ(window.gridResets(), 2);
     // The address is already among the recent ones.
     EXPECT_EQ(window.history(IDC_ADDRESS).size(), 1);
+}
+
+// Today's service reads five parameters; an older one answers them with its error, and the
+// listing goes on with three. Either way the call names the archive page as its referrer.
+TEST_F(ListJobTest, TheArchiveCallSpeaksTheServersDialect) {
+    for (const int params : {5, 3}) {
+        SCOPED_TRACE(params);
+        Blog blog = NumberedBlog(120);
+        blog.archiveParams = params;
+        Serve(blog);
+        List(BlogAddress());
+
+        EXPECT_EQ(state.albumList.count(), 120);
+        EXPECT_TRUE(window.messages().isEmpty());
+        EXPECT_EQ(server->count(Hit::ArchiveRefused), params == 5 ? 0 : 1);
+        EXPECT_EQ(server->count(Hit::ArchiveCall), 3);
+        for (const fakelofter::RequestRecord& request : server->requests()) {
+            if (request.hit == Hit::ArchiveCall)
+                EXPECT_EQ(request.referer, server->blogUrl("blog") + "view");
+        }
+    }
+}
+
+TEST_F(ListJobTest, ACallTheServerNeverReadsIsReported) {
+    Serve(NumberedBlog(3));
+    // A service that reads neither dialect.
+    server->edit([](Site& site) { site.blogs[0].archiveParams = 0; });
+    List(BlogAddress());
+
+    EXPECT_EQ(state.albumList.count(), 0);
+    EXPECT_EQ(window.messages(), QStringList({ArchiveErrorMessage()}));
+    EXPECT_EQ(server->count(Hit::ArchiveRefused), 2);
+}
+
+// A visitor without the login cookie is sent to the sign-in page: the listing ends with the
+// sign-in message, and says the sign-in has expired when the jar holds a login cookie.
+TEST_F(ListJobTest, ASignInWallEndsTheListingWithTheSignInMessage) {
+    Blog blog = MakeBlog({"one", "two"});
+    blog.cookie = "LOFTER_SESS=fresh";
+    blog.loginRedirect = true;
+    Serve(blog);
+    window.setText(IDC_ADDRESS, BlogAddress());
+    ASSERT_TRUE(PrepareListJob(state, window));
+    EXPECT_EQ(GetListFunc(state, window), PageFailure::SignInNeeded);
+    EXPECT_EQ(state.albumList.count(), 0);
+    ASSERT_EQ(window.messages().size(), 1);
+    EXPECT_TRUE(window.messages()[0].contains(QStringLiteral("需要登录")));
+    EXPECT_FALSE(window.messages()[0].contains(QStringLiteral("过期")));
+    EXPECT_EQ(server->count(Hit::SignInPage), 0);
+
+    ASSERT_TRUE(AddCookie("LOFTER_SESS", "stale", "127.0.0.1", "/", QDateTime(), false, true));
+    ASSERT_TRUE(PrepareListJob(state, window));
+    EXPECT_EQ(GetListFunc(state, window), PageFailure::SignInNeeded);
+    ASSERT_EQ(window.messages().size(), 2);
+    EXPECT_TRUE(window.messages()[1].contains(QStringLiteral("过期")));
+
+    ASSERT_TRUE(AddCookie("LOFTER_SESS", "fresh", "127.0.0.1", "/", QDateTime(), false, true));
+    ASSERT_TRUE(PrepareListJob(state, window));
+    EXPECT_EQ(GetListFunc(state, window), PageFailure::None);
+    EXPECT_EQ(AlbumNames(), QStringList({"one", "two"}));
 }
 
 } // namespace
