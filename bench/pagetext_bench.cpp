@@ -1,4 +1,4 @@
-// Taking a 2 MB post page apart as the LOFTER adapter does, cleaning it as a name, and
+// Finding the pictures of a 2 MB post page in each theme, cleaning it as a name, and
 // decoding it from its gzip reply; and reading an archive reply of 2 MB.
 
 #include "archivecall.h"
@@ -7,10 +7,10 @@
 #include "pages.h"
 
 #include "model/filename.h"
-#include "model/textutils.h"
 #include "net/bodydecoding.h"
 #include "net/urlresponse.h"
 #include "sites/archivecall.h"
+#include "sites/lofterpostpictures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,19 +35,17 @@ fakelofter::Blog GeneratedBlog(int posts, int pictures) {
 }
 
 // A post page of 30 pictures inside 2 MB of the text, markup and runs of blanks that real
-// pages carry around the content area.
-const std::string& PostPageUtf8() {
-    static const std::string page = [] {
-        const std::string post = fakelofter::PostPage(base, GeneratedBlog(3, 30), 1);
-        const std::string line =
-            "    <p class=\"text\">春日的风吹过湖面，  樱花落在 &quot;旧书&quot; "
-            "上 &amp; 猫在窗台打盹。&nbsp;&hellip;</p>\n";
-        std::string filler;
-        while (filler.size() + line.size() < (pageBytes - post.size()) / 2)
-            filler += line;
-        return filler + post + filler;
-    }();
-    return page;
+// pages carry around the content area; in the classic theme or another one.
+std::string PostPageUtf8(fakelofter::Theme theme = fakelofter::Theme::Classic) {
+    fakelofter::Blog blog = GeneratedBlog(3, 30);
+    blog.theme = theme;
+    const std::string post = fakelofter::PostPage(base, blog, 1);
+    const std::string line = "    <p class=\"text\">春日的风吹过湖面，  樱花落在 &quot;旧书&quot; "
+                             "上 &amp; 猫在窗台打盹。&nbsp;&hellip;</p>\n";
+    std::string filler;
+    while (filler.size() + line.size() < (pageBytes - post.size()) / 2)
+        filler += line;
+    return filler + post + filler;
 }
 
 const QString& PostPage() {
@@ -55,30 +53,20 @@ const QString& PostPage() {
     return page;
 }
 
-// The steps of GetLofterPictures between the page text and the picture addresses.
-int PictureAddresses(QString text) {
-    SkipPast(QStringLiteral("div class=\"content"), true, text);
-    SkipPast(QStringLiteral("/view\""), true, text);
-    CutAt(QStringLiteral("class=\"nctitle"), text);
-    QStringList pieces;
-    SplitText(text, QStringLiteral("<img src=\""), pieces);
-    int addresses = 0;
-    for (qsizetype i = 1; i < pieces.size(); ++i) {
-        const qsizetype quote = pieces[i].indexOf(u'"');
-        addresses += quote > 0 && !pieces[i].left(quote).isEmpty();
-    }
-    return addresses;
-}
-
-void BM_SplitPostPage(benchmark::State& state) {
-    const QString& page = PostPage();
-    int addresses = 0;
+// The picture addresses of the 2 MB page; the argument is the page's theme.
+void BM_PostPictures(benchmark::State& state) {
+    const std::string utf8 = PostPageUtf8(fakelofter::Theme(state.range(0)));
+    const QString page = QString::fromStdString(utf8);
+    qsizetype addresses = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(addresses = PictureAddresses(page));
-    state.counters["pictures"] = addresses;
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(PostPageUtf8().size()));
+        benchmark::DoNotOptimize(addresses = LofterPostPictures(page).size());
+    state.counters["pictures"] = double(addresses);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(utf8.size()));
 }
-BENCHMARK(BM_SplitPostPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostPictures)
+    ->ArgName("theme")
+    ->DenseRange(int(fakelofter::Theme::Classic), int(fakelofter::Theme::Legacy))
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CleanFileNamePostPage(benchmark::State& state) {
     for (auto _ : state) {

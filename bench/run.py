@@ -39,6 +39,9 @@ class Scenario:
     contenders: tuple
     min_size: int = 100 * KB
     max_size: int = 3 * MB
+    # The host's least time between two post pages of one client (0: no limit); Skylark keeps
+    # to it, as its setting does by default.
+    page_interval_ms: int = 0
 
 
 ALL = (contenders.SKYLARK, contenders.CURL, contenders.WGET)
@@ -48,6 +51,8 @@ SCENARIOS = (
     Scenario("one", "one thread", 10, 3, 1, ALL),
     Scenario("memory", "memory: 5 MB pictures", 2, 15, 15, (contenders.SKYLARK, contenders.CURL),
              min_size=5 * MB, max_size=5 * MB),
+    Scenario("today", "today's service: post pages 1 per 3 s", 100, 4, 15, ALL,
+             page_interval_ms=3000),
 )
 SECTIONS = ("micro",) + tuple(s.key for s in SCENARIOS) + ("listing",)
 
@@ -108,8 +113,9 @@ def fresh_dir(parent, name):
     return path
 
 
-def site(posts, pictures, min_size, max_size):
-    return {"gzip": True, "delayMs": DELAY_MS, "rateKBps": RATE_KBPS, "blogs": [{
+def site(posts, pictures, min_size, max_size, page_interval_ms=0):
+    return {"gzip": True, "delayMs": DELAY_MS, "rateKBps": RATE_KBPS,
+            "postPageIntervalMs": page_interval_ms, "blogs": [{
         "name": "gen", "title": "生成的博客", "id": 900001, "requireReferer": True,
         "generate": {"posts": posts, "pictures": pictures, "seed": 1,
                      "minSize": min_size, "maxSize": max_size}}]}
@@ -123,14 +129,15 @@ def time_limit_s(scenario):
     """Generous: every picture one after another at the host's pace, five times over."""
     count = scenario.posts * scenario.pictures
     sequential = count * (scenario.max_size / (RATE_KBPS * KB) + DELAY_MS / 1000 + 2)
-    return 5 * sequential + 60
+    return 5 * sequential + 2 * scenario.posts * scenario.page_interval_ms / 1000 + 60
 
 
 def download_once(tools, server, scenario, contender, scratch):
     out_dir = tempfile.mkdtemp(prefix="out-", dir=scratch)
     work_dir = tempfile.mkdtemp(prefix="work-", dir=scratch)  # a first run: no soft.dat
     command = contenders.command(contender, tools.cli, server, "gen",
-                                 threads_of(contender, scenario), out_dir, work_dir)
+                                 threads_of(contender, scenario), out_dir, work_dir,
+                                 scenario.page_interval_ms / 1000)
     server_cpu = server.cpu_s()
     measured = run_measured(command, work_dir, os.path.join(work_dir, "output.txt"),
                             time_limit_s(scenario))
@@ -164,7 +171,8 @@ def ideal_times(scenario, pictures, sizes):
 
 def run_downloads(tools, scenario, runs, scratch):
     outcome = Outcome(scenario, {name: [] for name in scenario.contenders})
-    description = site(scenario.posts, scenario.pictures, scenario.min_size, scenario.max_size)
+    description = site(scenario.posts, scenario.pictures, scenario.min_size, scenario.max_size,
+                       scenario.page_interval_ms)
     with FakeLofter(tools.fake_lofter, description,
                     fresh_dir(scratch, scenario.key)) as server:
         names = list(scenario.contenders)
@@ -229,6 +237,14 @@ def download_goals(outcomes):
         ratio = o.wall(sky) / o.implied_s
         goals.append(["one thread: skylark ≤ 1.1 × transfers + 2 s pauses",
                       f"{o.wall(sky):.1f} s for {o.implied_s:.1f} s implied: {ratio:.2f} ×",
+                      report.met(o.ok(sky) and ratio <= 1.1)])
+    if "today" in by_key:
+        o = by_key["today"]
+        paced = o.scenario.posts * o.scenario.page_interval_ms / 1000
+        ratio = o.wall(sky) / paced
+        goals.append([f"today's service: skylark ≤ 1.1 × {o.scenario.posts} posts × "
+                      f"{o.scenario.page_interval_ms / 1000:g} s",
+                      f"{o.wall(sky):.1f} s for {paced:.0f} s: {ratio:.2f} ×",
                       report.met(o.ok(sky) and ratio <= 1.1)])
     if "memory" in by_key:
         o = by_key["memory"]

@@ -67,7 +67,7 @@ DownloadTally DownloadPictures(AppState& state, PoolControl& control, JobWindow&
     const uint32_t count = uint32_t(jobs.count());
     window.setControlText(IDC_STATE2, QStringLiteral("已开始下载图片"));
     PrefetchNextPost(state, params, prefetch, nextAlbum);
-    const auto pool = std::make_shared<PicPool>(jobs, params);
+    const auto pool = std::make_shared<PicPool>(jobs, params, state.currentMoreSettings());
     std::thread coordinator = StartDownPic(pool, control, window);
     if (!coordinator.joinable()) {
         window.messageBox(QStringLiteral("Create thread:DownPicFunc failed."));

@@ -18,6 +18,8 @@ bool FetchPicture(const PicPool& pool, int job) {
     const qsizetype lineBreak = address.indexOf(addressBreak);
     request.url = lineBreak < 0 ? address : address.left(lineBreak);
     request.readTimeoutMs = uint32_t(pool.params.timeoutSec) * 1000;
+    request.lowSpeedBytesPerSec = uint32_t(pool.more.lowSpeedBytesPerSec);
+    request.lowSpeedSec = uint32_t(pool.more.lowSpeedSec);
     if (!jobs.headerTexts.isEmpty())
         request.headers = jobs.headerTexts[job];
     request.minSizeKB = pool.params.minSizeK;
@@ -29,7 +31,7 @@ bool FetchPicture(const PicPool& pool, int job) {
 
     const unsigned options = URLF_KEEPCACHE | URLF_USECACHE;
     bool saved = FetchUrl(request, response, options);
-    if (response.body.isEmpty() && lineBreak >= 0) {
+    if (response.received == 0 && lineBreak >= 0) {
         request.url = address.mid(lineBreak + addressBreak.size());
         saved = FetchUrl(request, response, options);
     }

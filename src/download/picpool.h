@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/picjoblist.h"
+#include "settings/moresettings.h"
 #include "settings/softdata.h"
 
 #include <atomic>
@@ -16,12 +17,14 @@
 // only its own copy of the jobs, whatever the driver does to the job list meanwhile.
 class PicPool {
   public:
-    PicPool(const ST_PICJOBLIST& jobs, const ST_DOWNPARAM& params)
+    PicPool(const ST_PICJOBLIST& jobs, const ST_DOWNPARAM& params, const ST_MORESETTINGS& more = {})
         : jobs(jobs)
-        , params(params) {}
+        , params(params)
+        , more(more) {}
 
     const ST_PICJOBLIST jobs;
     const ST_DOWNPARAM params;
+    const ST_MORESETTINGS more;
 
     // A worker's last act: its job is done, saved or not, and its slot is free.
     void workerEnded(int slot, bool saved);

@@ -7,6 +7,7 @@ enum class PageFailure : uint8_t {
     None,         // the page was read
     Unreachable,  // no reply: no connection, a time-out, a reply cut short
     ServerError,  // a reply with an error status
+    TooLarge,     // a page longer than any page of the service, or one that inflates so
     SignInNeeded, // the service sent its sign-in page instead
     RateLimited,  // the service still refused to answer so often after every wait
     Stopped,      // the user stopped the job meanwhile

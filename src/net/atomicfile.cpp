@@ -17,9 +17,9 @@ QByteArray TemporaryName(const QByteArray& target) {
            QByteArray::number(counter++) + ".tmp";
 }
 
-int WriteAll(int fd, const QByteArray& bytes) {
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+int WriteAll(int fd, const char* bytes, qsizetype length) {
+    for (qsizetype done = 0; done < length;) {
+        const ssize_t n = ::write(fd, bytes + done, size_t(length - done));
         if (n < 0 && errno != EINTR)
             return errno;
         if (n > 0)
@@ -28,19 +28,45 @@ int WriteAll(int fd, const QByteArray& bytes) {
     return 0;
 }
 
-} // namespace
-
-int WriteFileAtomically(const QString& path, const QByteArray& bytes, mode_t mode) {
-    const QByteArray target = QFile::encodeName(path);
-    QByteArray temporary;
+// A new file under a temporary name beside the target; -1 with errno when none can be made.
+int OpenTemporary(const QByteArray& target, mode_t mode, QByteArray& temporary) {
     int fd;
     do {
         temporary = TemporaryName(target);
         fd = open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EEXIST);
+    return fd;
+}
+
+// Gives an unnamed file a temporary name beside the target; 0 or the system error number.
+int LinkUnnamed(int fd, const QByteArray& target, QByteArray& temporary) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (;;) {
+        temporary = TemporaryName(target);
+        if (linkat(AT_FDCWD, self.constData(), AT_FDCWD, temporary.constData(),
+                   AT_SYMLINK_FOLLOW) == 0)
+            return 0;
+        if (errno != EEXIST) {
+            temporary.clear();
+            return errno;
+        }
+    }
+}
+
+QByteArray FolderOf(const QByteArray& target) {
+    const qsizetype slash = target.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+}
+
+} // namespace
+
+int WriteFileAtomically(const QString& path, const QByteArray& bytes, mode_t mode) {
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temporary;
+    const int fd = OpenTemporary(target, mode, temporary);
     if (fd < 0)
         return errno;
-    int error = WriteAll(fd, bytes);
+    int error = WriteAll(fd, bytes.constData(), bytes.size());
     if (close(fd) != 0 && error == 0)
         error = errno;
     if (error == 0 && rename(temporary.constData(), target.constData()) != 0)
@@ -48,4 +74,50 @@ int WriteFileAtomically(const QString& path, const QByteArray& bytes, mode_t mod
     if (error != 0)
         unlink(temporary.constData());
     return error;
+}
+
+StreamingFile::StreamingFile(const QString& path, mode_t mode)
+    : target_(QFile::encodeName(path)) {
+    fd_ = open(FolderOf(target_).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    // Not every file system has unnamed files.
+    if (fd_ < 0)
+        fd_ = OpenTemporary(target_, mode, temporary_);
+    if (fd_ < 0)
+        error_ = errno;
+}
+
+StreamingFile::~StreamingFile() {
+    discard();
+}
+
+bool StreamingFile::write(const char* bytes, qsizetype length) {
+    if (error_ == 0)
+        error_ = WriteAll(fd_, bytes, length);
+    return error_ == 0;
+}
+
+bool StreamingFile::commit() {
+    // An unnamed file gets a temporary name first: a link cannot replace an existing file.
+    if (error_ == 0 && temporary_.isEmpty())
+        error_ = LinkUnnamed(fd_, target_, temporary_);
+    if (error_ == 0 && close(fd_) != 0)
+        error_ = errno;
+    fd_ = -1;
+    if (error_ == 0 && rename(temporary_.constData(), target_.constData()) != 0)
+        error_ = errno;
+    if (error_ != 0) {
+        discard();
+        return false;
+    }
+    temporary_.clear();
+    return true;
+}
+
+void StreamingFile::discard() {
+    if (fd_ >= 0)
+        close(fd_);
+    fd_ = -1;
+    if (!temporary_.isEmpty())
+        unlink(temporary_.constData());
+    temporary_.clear();
 }

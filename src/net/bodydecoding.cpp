@@ -71,15 +71,41 @@ QString Convert(QByteArray bytes, const QString& headers, unsigned options) {
 
 } // namespace
 
-QString CUrlResponse::GetText(unsigned textOptions) const {
+namespace {
+
+// The body's text once its bytes are inflated (when asked for) and cut to at most limit
+// bytes; whether it was cut tells cut.
+QString DecodedText(const CUrlResponse& response, unsigned textOptions, qsizetype limit,
+                    bool& cut) {
     QByteArray bytes;
-    if ((textOptions & TEXT_INFLATE) && compressed)
-        InflateBody(body.constData(), body.size(), bytes);
-    else
-        bytes = body;
-    if (compressed)
-        TrimByMarkers(bytes, skipToMarker, stopAtMarker);
-    QString text = Convert(std::move(bytes), headers, textOptions);
+    if ((textOptions & TEXT_INFLATE) && response.compressed) {
+        // One byte beyond the limit tells a body that is too long from one that just fits.
+        InflateBody(response.body.constData(), response.body.size(), bytes, limit + 1);
+        cut = bytes.size() > limit;
+        bytes.truncate(limit);
+    } else {
+        cut = response.body.size() > limit;
+        bytes = response.body.left(limit);
+    }
+    if (response.compressed)
+        TrimByMarkers(bytes, response.skipToMarker, response.stopAtMarker);
+    QString text = Convert(std::move(bytes), response.headers, textOptions);
     DecodeHtmlEntities(text);
+    return text;
+}
+
+} // namespace
+
+QString CUrlResponse::GetText(unsigned textOptions) const {
+    // A body past the memory bound is cut there.
+    bool cut = false;
+    return DecodedText(*this, textOptions, BODY_LIMIT, cut);
+}
+
+std::optional<QString> CUrlResponse::GetText(unsigned textOptions, qsizetype limit) const {
+    bool cut = false;
+    QString text = DecodedText(*this, textOptions, limit, cut);
+    if (cut)
+        return std::nullopt;
     return text;
 }

@@ -20,7 +20,7 @@ bool AnyNames(const QList<QByteArray>& lines, const QByteArray& name) {
 
 } // namespace
 
-curl_slist* RequestHeaderList(const QString& headers, bool hasBody) {
+curl_slist* RequestHeaderList(const QString& headers, bool hasBody, bool decodesBody) {
     QList<QByteArray> lines;
     for (const QString& line : headers.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
         QByteArray bytes = line.toUtf8();
@@ -33,6 +33,8 @@ curl_slist* RequestHeaderList(const QString& headers, bool hasBody) {
         lines += "Expect:";
     if (hasBody && !AnyNames(lines, "Content-Type"))
         lines += "Content-Type:";
+    if (decodesBody && !AnyNames(lines, "Accept-Encoding"))
+        lines += "Accept-Encoding:";
     curl_slist* list = nullptr;
     for (const QByteArray& line : lines)
         list = curl_slist_append(list, line.constData());

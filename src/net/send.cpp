@@ -5,6 +5,7 @@
 #include "net/bodydecoding.h"
 #include "net/bodymarkers.h"
 #include "net/cookieshare.h"
+#include "net/picturebody.h"
 #include "net/replyheaders.h"
 #include "net/requestheaders.h"
 #include "net/urlparse.h"
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -35,6 +37,9 @@ constexpr long MAX_REDIRECTS = 30;
 constexpr quint64 BODY_RESERVE_LIMIT = quint64(64) << 20;
 // How soon a cancelled transfer notices it.
 constexpr int CANCEL_CHECK_MS = 50;
+// A picture saved without an upper bound still ends here: a body that never ends must not fill
+// the disk.
+constexpr quint64 SAVED_BODY_LIMIT = quint64(1) << 30;
 
 unsigned long Id(const void* record) {
     return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(record));
@@ -51,6 +56,12 @@ struct Attempt {
     bool trimWhileReading = false; // plain reply kept in memory only
     bool stopped = false;          // stopAtMarker found: reading ended successfully
     bool cookiesSet = false;
+    // A body with a target goes to its file as it arrives, after its first bytes have shown
+    // that it is no page.
+    std::unique_ptr<StreamingFile> file{};
+    QByteArray head{};
+    bool headJudged = false;
+    quint64 saved = 0;   // bytes of the body written or held in head
     size_t unpaused = 0; // bytes of the current read handed over so far
     size_t posted = 0;
     bool connected = false;
@@ -66,18 +77,47 @@ bool JudgeFinalHeaders(Attempt& a) {
     response.status = StatusCode(a.block);
     response.compressed = a.block.contains("gzip");
     a.trimWhileReading = !response.compressed && a.request.savePath.isEmpty();
+    const bool saving = !a.request.savePath.isEmpty();
     // An error page must never be saved as the picture.
     const int status = response.status;
-    if (!a.request.savePath.isEmpty() && (status < 200 || status > 299))
+    if (saving && (status < 200 || status > 299 || IsPageType(response.headers)))
         return false;
+    // A compressed body that is saved is saved inflated: its declared length says nothing of
+    // the size that counts.
+    const bool encoded =
+        saving && !HeaderValue(response.headers, QLatin1StringView("Content-Encoding")).isEmpty();
     const std::optional<quint64> length = DeclaredLength(response.headers);
-    if (length && (*length < a.lowerBound || *length > a.upperBound))
+    if (length && !encoded && (*length < a.lowerBound || *length > a.upperBound))
         return false;
+    if (saving) {
+        a.file = std::make_unique<StreamingFile>(a.request.savePath);
+        return a.file->error() == 0;
+    }
     // One allocation for a declared body instead of a buffer that doubles as it grows; a
     // declared length is only a claim, so a huge one is not taken at its word.
     if (length)
         response.body.reserve(qsizetype(std::min<quint64>(*length, BODY_RESERVE_LIMIT)));
     return true;
+}
+
+// The body's first bytes are held until they show whether it is a page.
+bool JudgeHead(Attempt& a) {
+    a.headJudged = true;
+    if (StartsAsHtml(a.head))
+        return false;
+    return a.file->write(a.head.constData(), a.head.size());
+}
+
+// A body with a target goes to its file; false ends the transfer as a failure.
+bool SaveBody(Attempt& a, const char* data, size_t length) {
+    a.saved += length;
+    a.response.received = a.saved;
+    if (a.saved > a.upperBound)
+        return false;
+    if (a.headJudged)
+        return a.file->write(data, qsizetype(length));
+    a.head.append(data, qsizetype(length));
+    return a.head.size() < BODY_SNIFF_BYTES || JudgeHead(a);
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -118,16 +158,21 @@ bool EndsARead(Attempt& a, size_t length) {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     Attempt& a = *static_cast<Attempt*>(user);
     const size_t length = size * count;
-    QByteArray& body = a.response.body;
-    const qsizetype searched = body.size();
-    body.append(data, qsizetype(length));
-    if (a.trimWhileReading &&
-        TrimByMarkers(body, a.request.skipToMarker, a.request.stopAtMarker, searched)) {
-        a.stopped = true;
-        return 0;
+    if (a.file) {
+        if (!SaveBody(a, data, length))
+            return 0;
+    } else {
+        QByteArray& body = a.response.body;
+        const qsizetype searched = body.size();
+        body.append(data, qsizetype(length));
+        if (a.trimWhileReading &&
+            TrimByMarkers(body, a.request.skipToMarker, a.request.stopAtMarker, searched)) {
+            a.stopped = true;
+            return 0;
+        }
+        if (quint64(body.size()) > a.upperBound)
+            return 0;
     }
-    if (quint64(body.size()) > a.upperBound)
-        return 0;
     if (EndsARead(a, length))
         std::this_thread::sleep_for(READ_PAUSE);
     return length;
@@ -210,6 +255,10 @@ const char* AgentOf(unsigned fetchOptions) {
     return fetchOptions & URLF_IEAGENT ? IE_AGENT : DEFAULT_AGENT;
 }
 
+bool Saves(const ST_URLREQUEST& request) {
+    return !request.savePath.isEmpty();
+}
+
 bool HasBody(const ST_URLREQUEST& request) {
     return request.verb == QLatin1String("POST") || !request.postData.isEmpty();
 }
@@ -242,6 +291,12 @@ void SetTransfer(CURL* easy, const QByteArray& url, unsigned fetchOptions, Attem
     // A proxy's answer to CONNECT is not the reply.
     curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(a.request.connectTimeoutMs));
+    // A transfer that crawls holds a worker as surely as one that stalls.
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, long(a.request.lowSpeedBytesPerSec));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(a.request.lowSpeedSec));
+    // A saved body is saved as it is meant to be read: inflated when it was sent compressed.
+    if (Saves(a.request))
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, READ_SIZE);
     // The system's hashed certificate folder finds each issuer on demand; parsing the whole
     // bundle would cost every attempt some 20 ms. SKYLARK_CA_BUNDLE (tests) names a bundle.
@@ -264,7 +319,8 @@ bool Transfer(const QByteArray& url, unsigned fetchOptions, Attempt& a) {
         return false;
     Trace("%lX\t%lX\t%lX", Id(share), Id(easy), Id(&a));
     Trace("libcurl %s", curl_version_info(CURLVERSION_NOW)->version);
-    curl_slist* headers = RequestHeaderList(a.request.headers, HasBody(a.request));
+    curl_slist* headers =
+        RequestHeaderList(a.request.headers, HasBody(a.request), Saves(a.request));
     SetTransfer(easy, url, fetchOptions, a);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     const bool completed = Perform(easy, a);
@@ -283,12 +339,26 @@ bool Transfer(const QByteArray& url, unsigned fetchOptions, Attempt& a) {
     return completed || a.stopped;
 }
 
+// The whole body of a saved transfer: a picture only when it is one, of a size in the window.
+bool Commit(Attempt& a) {
+    if (!a.file || a.saved == 0 || a.saved < a.lowerBound || a.saved > a.upperBound)
+        return false;
+    if (!a.headJudged && !JudgeHead(a))
+        return false;
+    if (!a.file->commit()) {
+        Trace("写入文件失败%d", a.file->error());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool CUrlResponse::Send(const ST_URLREQUEST& request, unsigned fetchOptions) {
     body.clear();
     headers.clear();
     status = 0;
+    received = 0;
     skipToMarker = request.skipToMarker;
     stopAtMarker = request.stopAtMarker;
     compressed = false;
@@ -298,23 +368,19 @@ bool CUrlResponse::Send(const ST_URLREQUEST& request, unsigned fetchOptions) {
         Trace("网址解析出错：%s", request.url.toUtf8().constData());
         return false;
     }
-    // Without an upper bound the body is still held in memory, so it gets the memory bound.
-    const quint64 upperBound =
-        request.maxSizeKB > 0 ? quint64(request.maxSizeKB) * 1024 : quint64(BODY_LIMIT);
+    // Without an upper bound a body in memory gets the memory bound, a saved one the disk's.
+    const quint64 upperBound = request.maxSizeKB > 0 ? quint64(request.maxSizeKB) * 1024
+                               : Saves(request)      ? SAVED_BODY_LIMIT
+                                                     : quint64(BODY_LIMIT);
     Attempt attempt{.request = request,
                     .response = *this,
                     .lowerBound = quint64(std::max(request.minSizeKB, 0)) * 1024,
                     .upperBound = upperBound};
     if (!Transfer(url, fetchOptions, attempt))
         return false;
-    const auto size = quint64(body.size());
-    if (size < attempt.lowerBound || size > attempt.upperBound)
-        return false;
-    if (request.savePath.isEmpty())
-        return true;
-    if (const int error = WriteFileAtomically(request.savePath, body, 0666)) {
-        Trace("写入文件失败%d", error);
-        return false;
+    if (!Saves(request)) {
+        const auto size = quint64(body.size());
+        return size >= attempt.lowerBound && size <= attempt.upperBound;
     }
-    return true;
+    return Commit(attempt);
 }

@@ -35,6 +35,9 @@ struct ST_URLREQUEST {
     int32_t minSizeKB = 0; // 0: no lower bound
     int32_t maxSizeKB = 0; // 0: no upper bound
     uint32_t minLength = 0;
+    // Slower than this many bytes a second for this many seconds is a time-out.
+    uint32_t lowSpeedBytesPerSec = 1024;
+    uint32_t lowSpeedSec = 30;
     uint8_t retries = 1;
     uint8_t retryDelaySec = 1;
     // Off: a redirect is the reply, so that the caller can see where it leads before going.

@@ -8,6 +8,9 @@ struct ST_MORESETTINGS {
     // The least time between two post pages of one host: the service redirects pages asked
     // for faster to a rate-limiting page. 0 turns the pacing off.
     int pageIntervalMs = 3000;
+    // A picture slower than this many bytes a second for this many seconds has timed out.
+    int lowSpeedBytesPerSec = 1024;
+    int lowSpeedSec = 30;
 };
 
 // The longest page interval the settings take, in seconds.

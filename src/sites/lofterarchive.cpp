@@ -27,6 +27,7 @@ void ReportFailure(PageFailure failure, const QString& url, const QString& error
         window.messageBox(BlogUnreachableMessage());
         break;
     case PageFailure::ServerError:
+    case PageFailure::TooLarge:
         window.messageBox(errorMessage);
         break;
     case PageFailure::SignInNeeded:

@@ -51,6 +51,8 @@ QString UnreadAlbumNote(PageFailure why) {
         return QStringLiteral("未读取：服务器出错");
     case PageFailure::Unreachable:
         return QStringLiteral("未读取：无法连接");
+    case PageFailure::TooLarge:
+        return QStringLiteral("未读取：页面过大");
     case PageFailure::None:
     case PageFailure::Stopped:
         break;

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr uint32_t PAGE_TIMEOUT_MS = 20000;
+// Far beyond any page of the service, inflated; a longer one is refused before it costs memory.
+constexpr qsizetype PAGE_LIMIT = qsizetype(16) << 20;
 constexpr int MOST_REDIRECTS = 10;
 // A Retry-After longer than this is taken for a mistake rather than waited out.
 constexpr std::chrono::seconds LONGEST_RETRY_AFTER(600);
@@ -45,6 +47,12 @@ std::optional<std::chrono::milliseconds> RetryAfter(const QString& headers) {
     return std::chrono::seconds(seconds);
 }
 
+// A reply the engine refused for its length, declared or received.
+bool TooLarge(const CUrlResponse& response) {
+    const std::optional<quint64> declared = DeclaredLength(response.headers);
+    return response.body.size() > PAGE_LIMIT || (declared && *declared > quint64(PAGE_LIMIT));
+}
+
 bool KeepsMethod(int status) {
     return status == 307 || status == 308;
 }
@@ -57,6 +65,7 @@ Attempt Ask(const ServiceRequest& page, const ServiceFetch& fetch) {
     request.headers = page.headers;
     request.followRedirects = false;
     request.cancelled = fetch.stopped;
+    request.maxSizeKB = int32_t(PAGE_LIMIT / 1024);
     if (!page.postData.isEmpty()) {
         request.verb = QStringLiteral("POST");
         request.SetPostData(page.postData);
@@ -68,7 +77,9 @@ Attempt Ask(const ServiceRequest& page, const ServiceFetch& fetch) {
         if (IsRateLimitAddress(request.url))
             return {Reply::RateLimit, {PageFailure::RateLimited}, RetryAfter(response.headers)};
         if (!FetchUrl(request, response, URLF_BROWSERAGENT))
-            return {Reply::Failure, {PageFailure::Unreachable}, {}};
+            return {Reply::Failure,
+                    {TooLarge(response) ? PageFailure::TooLarge : PageFailure::Unreachable},
+                    {}};
         const int status = response.status;
         const QString location = HeaderValue(response.headers, QLatin1StringView("Location"));
         if (status / 100 == 3 && !location.isEmpty()) {
@@ -86,7 +97,10 @@ Attempt Ask(const ServiceRequest& page, const ServiceFetch& fetch) {
                     RetryAfter(response.headers)};
         if (status < 200 || status > 299)
             return {Reply::Failure, {PageFailure::ServerError, {}, status}, {}};
-        return {Reply::Page, {PageFailure::None, response.GetText(page.textOptions), status}, {}};
+        std::optional<QString> text = response.GetText(page.textOptions, PAGE_LIMIT);
+        if (!text)
+            return {Reply::Failure, {PageFailure::TooLarge, {}, status}, {}};
+        return {Reply::Page, {PageFailure::None, std::move(*text), status}, {}};
     }
     return {Reply::Failure, {PageFailure::ServerError}, {}};
 }

@@ -63,7 +63,7 @@ class FetchUrlTest : public testing::Test {
             res.set_content(std::string(2048, 'x'), "application/octet-stream");
         });
         s.Get("/markers", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("one<S>two<S>three<S>keep<E>rest", "text/html");
+            res.set_content("one<S>two<S>three<S>keep<E>rest", "application/octet-stream");
         });
         s.Get("/gzip-in-cookie", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("Set-Cookie", "pref=gzip; Path=/");
@@ -134,11 +134,10 @@ TEST_F(FetchUrlTest, WritesSeveralMegabytesToTheTargetFile) {
     EXPECT_EQ(FilesIn(folder.path()), QStringList{u"picture.jpg"_qs});
 }
 
-TEST_F(FetchUrlTest, EmptyBodyIsSavedAsAnEmptyFile) {
+TEST_F(FetchUrlTest, AnEmptyBodyIsNoPicture) {
     CUrlResponse response;
-    ASSERT_TRUE(FetchUrl(Request("/empty", Target()), response, 0));
-    EXPECT_TRUE(QFile::exists(Target()));
-    EXPECT_EQ(QFile(Target()).size(), 0);
+    EXPECT_FALSE(FetchUrl(Request("/empty", Target()), response, 0));
+    EXPECT_TRUE(FilesIn(folder.path()).isEmpty());
 }
 
 TEST_F(FetchUrlTest, TargetThatCannotBeCreatedFailsAndIsTriedAgain) {
@@ -166,7 +165,7 @@ TEST_P(SizeWindowTest, JudgesTheDeclaredLength) {
     request.maxSizeKB = GetParam().maxSizeKB;
     CUrlResponse response;
     EXPECT_EQ(FetchUrl(request, response, 0), GetParam().accepted);
-    EXPECT_EQ(response.body.size(), GetParam().accepted ? 2048 : 0);
+    EXPECT_EQ(response.received, GetParam().accepted ? 2048u : 0u);
     EXPECT_EQ(QFile::exists(Target()), GetParam().accepted);
 }
 

@@ -63,7 +63,10 @@ TEST_F(MisbehaviourTest, StallInTheBodyTimesOutAndKeepsWhatArrived) {
     });
     for (const bool toFile : {true, false}) {
         EXPECT_FALSE(Fetch(server, toFile));
-        EXPECT_EQ(response.body, QByteArray(100, 'x'));
+        if (toFile)
+            EXPECT_EQ(response.received, 100u);
+        else
+            EXPECT_EQ(response.body, QByteArray(100, 'x'));
         EXPECT_TRUE(FilesIn(folder.path()).isEmpty());
     }
 }
@@ -125,7 +128,7 @@ TEST_F(MisbehaviourTest, UndeclaredLengthIsJudgedByTheBody) {
     });
     minSizeKB = 2;
     EXPECT_FALSE(Fetch(server, true));
-    EXPECT_EQ(response.body.size(), 1500);
+    EXPECT_EQ(response.received, 1500u);
     minSizeKB = 0;
     maxSizeKB = 1;
     EXPECT_FALSE(Fetch(server, true));
