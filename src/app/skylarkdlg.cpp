@@ -95,7 +95,7 @@ void CSkylarkDlg::OnInitDialog() {
     if (state_.workFolder.toLower().contains(QStringLiteral("/tmp/")))
         savePath_->setEditText(DocumentsSaveFolder());
 
-    LoadSettings(state_.softData, state_.workFolder);
+    const QString settingsNotice = LoadSettings(state_.softData, state_.workFolder);
     state_.moreSettings = LoadMoreSettings(state_.workFolder);
     LoadCookieJar(state_.workFolder);
     for (const QString& url : RecentEntries(state_.softData, RECENT_URLS))
@@ -108,10 +108,16 @@ void CSkylarkDlg::OnInitDialog() {
 
     splashWnd_ = new CSplashScreenEx(SplashText(), this);
     splashWnd_->show();
-    try {
-        std::thread([this] { StartupProc(); }).detach();
-    } catch (const std::system_error&) {
+    // What loading the settings found is told once the start-up is done and the window shows.
+    auto startup = [this, settingsNotice] {
         StartupProc();
+        if (!settingsNotice.isEmpty())
+            window_.messageBox(settingsNotice);
+    };
+    try {
+        std::thread(startup).detach();
+    } catch (const std::system_error&) {
+        startup();
     }
     control(IDC_HOMELINK)->setEnabled(true);
 }

@@ -6,9 +6,15 @@
 #include "settings/workfolder.h"
 #include "sites/listjob.h"
 
+#include <QTextStream>
+
+#include <cstdio>
+
 CliSession::CliSession() {
     state.workFolder = CurrentWorkFolder();
-    LoadSettings(state.softData, state.workFolder);
+    const QString settingsNotice = LoadSettings(state.softData, state.workFolder);
+    if (!settingsNotice.isEmpty())
+        QTextStream(stderr) << "skylark-cli: " << settingsNotice << Qt::endl;
     state.moreSettings = LoadMoreSettings(state.workFolder);
     state.ready = true;
 }

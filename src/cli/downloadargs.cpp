@@ -1,5 +1,7 @@
 #include "downloadargs.h"
 
+#include "settings/downlimits.h"
+
 #include <QRegularExpression>
 
 #include <set>
@@ -31,8 +33,8 @@ struct NumberOption {
 
 // The ranges the download settings dialog accepts.
 const NumberOption numberOptions[] = {
-    {"--threads", &ST_DOWNPARAM::threadCount, 1, 15},
-    {"--timeout", &ST_DOWNPARAM::timeoutSec, 10, 65535},
+    {"--threads", &ST_DOWNPARAM::threadCount, THREADS_MIN, THREADS_MAX},
+    {"--timeout", &ST_DOWNPARAM::timeoutSec, TIMEOUT_MIN_SEC, TIMEOUT_MAX_SEC},
     {"--min-kb", &ST_DOWNPARAM::minSizeK, 0, 65535},
     {"--max-kb", &ST_DOWNPARAM::maxSizeK, 0, 65535},
 };

@@ -1,9 +1,6 @@
 #include "commands.h"
 
-#include "settings/moresettings.h"
-#include "settings/recentlists.h"
-#include "settings/settingsfile.h"
-#include "settings/workfolder.h"
+#include "clisession.h"
 
 #include <QTextStream>
 
@@ -19,15 +16,15 @@ void PrintRecentList(QTextStream& out, const char* name,
 
 } // namespace
 
-// Loads the settings as the program does at start-up (the first run creates "soft.dat") and
-// prints LOFTER's records and the recent lists.
+// Loads the settings as every verb does (the first run creates "soft.dat", and what loading
+// found goes to stderr) and prints LOFTER's records and the recent lists.
 int RunSettingsCommand(const QStringList& args, const GlobalOptions&) {
     if (!args.isEmpty()) {
         QTextStream(stderr) << "usage: skylark-cli settings\n";
         return 2;
     }
-    ST_SOFTDATA data;
-    LoadSettings(data, CurrentWorkFolder());
+    const CliSession session;
+    const ST_SOFTDATA& data = session.state.softData;
     const ST_DOWNPARAM& down = data.downParams[SITE_LOFTER];
     const ST_SAVEPARAM& save = data.saveParams[SITE_LOFTER];
     QTextStream out(stdout);
@@ -44,7 +41,7 @@ int RunSettingsCommand(const QStringList& args, const GlobalOptions&) {
         << "replaceTo: " << FieldText(save.replaceTo) << '\n'
         << "albumPrefix: " << FieldText(save.albumPrefix) << '\n'
         << "albumSuffix: " << FieldText(save.albumSuffix) << '\n'
-        << "pageIntervalMs: " << LoadMoreSettings(CurrentWorkFolder()).pageIntervalMs << '\n';
+        << "pageIntervalMs: " << session.state.moreSettings.pageIntervalMs << '\n';
     PrintRecentList(out, "recentUrls", data.recentUrls);
     PrintRecentList(out, "recentPaths", data.recentPaths);
     return 0;

@@ -123,13 +123,13 @@ TEST_F(MenuTest, DownloadSettingsOkSavesTheLofterRecordAndEscapeSavesNothing) {
         auto* dialog = dynamic_cast<CDlgDownSet*>(modal);
         ASSERT_NE(dialog, nullptr);
         static_cast<QLineEdit*>(dialog->control(CDlgDownSet::IDC_THREADS))->setText(u"7"_qs);
-        static_cast<QLineEdit*>(dialog->control(CDlgDownSet::IDC_TIMEOUT))->setText(u"-1"_qs);
+        static_cast<QLineEdit*>(dialog->control(CDlgDownSet::IDC_TIMEOUT))->setText(u"3600"_qs);
         static_cast<QLineEdit*>(dialog->control(CDlgDownSet::IDC_PAGEINTERVAL))->setText(u"5"_qs);
         static_cast<QPushButton*>(dialog->control(CDlgDownSet::IDC_OK))->click();
     });
     const ST_DOWNPARAM params = dlg->state().currentDownParams();
     EXPECT_EQ(params.threadCount, 7);
-    EXPECT_EQ(params.timeoutSec, 65535);
+    EXPECT_EQ(params.timeoutSec, 3600);
     EXPECT_EQ(dlg->state().currentMoreSettings().pageIntervalMs, 5000);
     EXPECT_EQ(LoadMoreSettings(dlg->state().workFolder).pageIntervalMs, 5000);
     const QByteArray saved = SavedBytes();

@@ -39,12 +39,15 @@ void SetText(QWidget* field, const QString& text) {
 TEST_F(SettingsDialogTest, DownSetShowsTheRecordAndStoresOnlyValidValuesCutTo16Bits) {
     const DownCase cases[] = {
         {u"15", u"10", u"0", u"0", true, {0, 0, 15, 10}},
-        {u"1", u"65535", u"500", u"100", true, {500, 100, 1, 65535}},
+        {u"1", u"3600", u"100", u"500", true, {100, 500, 1, 3600}},
+        {u"1", u"3601", u"0", u"0", false, kOldDown},
+        {u"5", u"30", u"500", u"100", false, kOldDown},
+        {u"5", u"30", u"500", u"0", true, {500, 0, 5, 30}},
         {u"0", u"10", u"0", u"0", false, kOldDown},
         {u"16", u"10", u"0", u"0", false, kOldDown},
         {u"8", u"9", u"0", u"0", false, kOldDown},
         {u"-1", u"10", u"0", u"0", false, kOldDown},
-        {u"8", u"-1", u"-2", u"70000", true, {65534, 4464, 8, 65535}},
+        {u"8", u"65546", u"70000", u"-2", true, {4464, 65534, 8, 10}},
         {u"65537", u"10", u"0", u"0", true, {0, 0, 1, 10}},
         {u" 3 ", u"20", u"abc", u"99999999999", true, {0, 0, 3, 20}},
         {u"abc", u"10", u"0", u"0", false, kOldDown},

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTest>
 #include <QUrl>
 
 namespace {
@@ -46,7 +47,9 @@ TEST_F(StartupTest, AFirstRunFromATemporaryFolderSavesIntoTheDocuments) {
 }
 
 TEST_F(StartupTest, RecentListsOfSoftDatFillTheBoxesAndTheNewestPathIsUsed) {
-    ST_SOFTDATA data{};
+    // Settings of a first run, so that nothing else in them is out of its limits and told.
+    ST_SOFTDATA data;
+    ASSERT_TRUE(LoadSettings(data, workFolder).isEmpty());
     AddRecent(data, QStringLiteral("/pictures/old/"), RECENT_PATHS);
     AddRecent(data, QStringLiteral("/pictures/new/"), RECENT_PATHS);
     AddRecent(data, QStringLiteral("http://a.lofter.com/"), RECENT_URLS);
@@ -59,6 +62,27 @@ TEST_F(StartupTest, RecentListsOfSoftDatFillTheBoxesAndTheNewestPathIsUsed) {
     EXPECT_EQ(dlg->historyBox(IDC_SAVEPATH)->history(),
               QStringList({"/pictures/new/", "/pictures/old/"}));
     EXPECT_EQ(dlg->historyBox(IDC_ADDRESS)->history(), QStringList({"http://a.lofter.com/"}));
+}
+
+TEST_F(StartupTest, ADamagedSoftDatIsToldOnceWhenTheWindowShows) {
+    const QByteArray damaged(100, '\x7f');
+    {
+        QFile file(workFolder + "soft.dat");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+
+    StartApp();
+    ASSERT_TRUE(WaitFor([&] { return !messages.isEmpty(); }));
+    // Time for a second box, should one follow.
+    QTest::qWait(300);
+
+    EXPECT_EQ(messages, QStringList(QStringLiteral("设置文件 soft.dat 已损坏，原文件已保存为 "
+                                                   "soft.dat.bak，已恢复为默认设置。")));
+    QFile backup(workFolder + "soft.dat.bak");
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), damaged);
+    EXPECT_EQ(dlg->state().softData.downParams[SITE_LOFTER].threadCount, 5);
 }
 
 TEST_F(StartupTest, AStartOutsideATemporaryFolderSavesIntoTheWorkFolder) {
@@ -136,7 +160,7 @@ TEST_P(DropTest, ADroppedItemSetsItsFolderOnceAmongTheRecentPaths) {
               QStringList({GetParam().savePath}));
     EXPECT_EQ(dlg->historyBox(IDC_SAVEPATH)->history(), QStringList({GetParam().savePath}));
     ST_SOFTDATA saved{};
-    LoadSettings(saved, workFolder);
+    EXPECT_TRUE(LoadSettings(saved, workFolder).isEmpty());
     EXPECT_EQ(RecentEntries(saved, RECENT_PATHS), QStringList({GetParam().savePath}));
 }
 

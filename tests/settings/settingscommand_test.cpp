@@ -1,4 +1,5 @@
 #include "settings/softdata.h"
+#include "support/qstringprinter.h"
 #include "support/runcli.h"
 
 #include <QFile>
@@ -10,35 +11,54 @@
 
 namespace {
 
+const QStringList firstRunLines = {
+    "threadCount: 5",   "timeoutSec: 30",       "minSizeK: 0",        "maxSizeK: 0",
+    "options: 0x0200",  "nameBase: 0",          "albumFolderMode: 0", "filePrefix: ",
+    "fileSuffix: ",     "replaceFrom: ",        "replaceTo: ",        "albumPrefix: ",
+    "albumSuffix: ",    "pageIntervalMs: 3000", "recentUrls[0]: ",    "recentUrls[1]: ",
+    "recentUrls[2]: ",  "recentUrls[3]: ",      "recentUrls[4]: ",    "recentPaths[0]: ",
+    "recentPaths[1]: ", "recentPaths[2]: ",     "recentPaths[3]: ",   "recentPaths[4]: "};
+
 class SettingsCommandTest : public ::testing::Test {
   protected:
-    // The command's standard output, one entry per line.
-    QStringList Run() const {
+    // The command's standard output, one entry per line; its standard error goes to err.
+    QStringList Run() {
         const CliRun run = RunCli({QStringLiteral("settings")}, dir.path());
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        err = QString::fromUtf8(run.err);
         return QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
     }
 
     QFile SettingsFile() const { return QFile(dir.filePath("soft.dat")); }
 
     QTemporaryDir dir;
+    QString err;
 };
 
 TEST_F(SettingsCommandTest, FirstRunCreatesTheFileAndPrintsDefaults) {
-    const QStringList lines = Run();
-
+    EXPECT_EQ(Run(), firstRunLines);
     EXPECT_EQ(SettingsFile().size(), 19808);
-    const QStringList expected = {
-        "threadCount: 5",   "timeoutSec: 30",       "minSizeK: 0",        "maxSizeK: 0",
-        "options: 0x0200",  "nameBase: 0",          "albumFolderMode: 0", "filePrefix: ",
-        "fileSuffix: ",     "replaceFrom: ",        "replaceTo: ",        "albumPrefix: ",
-        "albumSuffix: ",    "pageIntervalMs: 3000", "recentUrls[0]: ",    "recentUrls[1]: ",
-        "recentUrls[2]: ",  "recentUrls[3]: ",      "recentUrls[4]: ",    "recentPaths[0]: ",
-        "recentPaths[1]: ", "recentPaths[2]: ",     "recentPaths[3]: ",   "recentPaths[4]: "};
-    EXPECT_EQ(lines, expected);
+    EXPECT_TRUE(err.isEmpty());
 }
 
-TEST_F(SettingsCommandTest, EditedFileLoadsWithinLimitsAndPrintsItsTexts) {
+TEST_F(SettingsCommandTest, DamagedFileIsToldOnceAndKeptAsBak) {
+    const QByteArray damaged(100, '\x7f');
+    {
+        QFile file = SettingsFile();
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+
+    EXPECT_EQ(Run(), firstRunLines);
+    EXPECT_EQ(err, QStringLiteral("skylark-cli: 设置文件 soft.dat 已损坏，原文件已保存为 "
+                                  "soft.dat.bak，已恢复为默认设置。\n"));
+    QFile backup(dir.filePath("soft.dat.bak"));
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), damaged);
+    EXPECT_EQ(SettingsFile().size(), 19808);
+}
+
+TEST_F(SettingsCommandTest, EditedFileIsBroughtWithinLimitsToldAndPrinted) {
     ST_SOFTDATA data{};
     data.downParams[SITE_LOFTER].threadCount = 0;
     data.downParams[SITE_LOFTER].timeoutSec = 45;
@@ -53,6 +73,8 @@ TEST_F(SettingsCommandTest, EditedFileLoadsWithinLimitsAndPrintsItsTexts) {
 
     const QStringList lines = Run();
 
+    EXPECT_EQ(err, QStringLiteral("skylark-cli: 设置文件 soft.dat 中的下载参数超出范围，已改正："
+                                  "线程数 0 → 5（应为 1~15）。\n"));
     EXPECT_TRUE(lines.contains("threadCount: 5"));
     EXPECT_TRUE(lines.contains("timeoutSec: 45"));
     EXPECT_TRUE(lines.contains("options: 0x0041"));

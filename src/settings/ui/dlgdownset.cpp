@@ -1,6 +1,7 @@
 #include "dlgdownset.h"
 
 #include "messagebox.h"
+#include "settings/downlimits.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -66,15 +67,21 @@ void CDlgDownSet::OnOK() {
                                 ->text()
                                 .trimmed()
                                 .toDouble(&intervalRead);
-    if (threads < 1 || threads > 15 || timeout < 10 || !intervalRead || !(interval >= 0) ||
+    const uint16_t minSize = FieldValue(control(IDC_MINSIZE));
+    const uint16_t maxSize = FieldValue(control(IDC_MAXSIZE));
+    // A window that holds no size would refuse every picture; a time-out beyond an hour is
+    // a typing slip that would hold every stalled picture that long.
+    const bool sizesMeet = maxSize == 0 || minSize <= maxSize;
+    if (threads < THREADS_MIN || threads > THREADS_MAX || timeout < TIMEOUT_MIN_SEC ||
+        timeout > TIMEOUT_MAX_SEC || !sizesMeet || !intervalRead || !(interval >= 0) ||
         interval > PAGE_INTERVAL_MAX_SEC) {
         ShowMessage(this, QStringLiteral("参数错误"));
         return;
     }
     record_.threadCount = threads;
     record_.timeoutSec = timeout;
-    record_.minSizeK = FieldValue(control(IDC_MINSIZE));
-    record_.maxSizeK = FieldValue(control(IDC_MAXSIZE));
+    record_.minSizeK = minSize;
+    record_.maxSizeK = maxSize;
     more_.pageIntervalMs = int(std::lround(interval * 1000));
     accept();
 }
