@@ -106,6 +106,7 @@ DownloadTally DownJobFunc(AppState& state, PoolControl& control, JobWindow& wind
 
     ST_PICJOBLIST& jobs = state.picJobs;
     jobs.folder = path;
+    state.givenNames.clear();
     // Settings changed during the run take effect with the next run.
     const ST_DOWNPARAM params = state.currentDownParams();
     const std::vector<int> selection = Selection(state, window);

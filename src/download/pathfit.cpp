@@ -1,5 +1,7 @@
 #include "download/pathfit.h"
 
+#include <algorithm>
+
 namespace {
 
 qsizetype Utf8Bytes(char32_t codePoint) {
@@ -10,23 +12,20 @@ qsizetype Utf8Bytes(char32_t codePoint) {
     return codePoint < 0x10000 ? 3 : 4;
 }
 
-} // namespace
+// A NUL would end the name early inside the system call, so it never reaches one.
+QString WithoutNul(QString text) {
+    text.remove(QChar(0));
+    return text;
+}
 
-QString FitNameComponent(const QString& stem, const QString& tail) {
-    // A NUL would end the name early inside the system call, so it never reaches one.
-    QString fittedStem = stem;
-    fittedStem.remove(QChar(0));
-    QString fittedTail = tail;
-    fittedTail.remove(QChar(0));
-
-    qsizetype budget = NAME_MAX_BYTES - fittedTail.toUtf8().size();
+// The longest start of text that fits budget bytes of UTF-8, cut at a character boundary.
+QString CutToBytes(QString text, qsizetype budget) {
     qsizetype end = 0;
-    while (end < fittedStem.size()) {
+    while (end < text.size()) {
         qsizetype next = end + 1;
-        char32_t codePoint = fittedStem[end].unicode();
-        if (fittedStem[end].isHighSurrogate() && next < fittedStem.size() &&
-            fittedStem[next].isLowSurrogate()) {
-            codePoint = QChar::surrogateToUcs4(fittedStem[end], fittedStem[next]);
+        char32_t codePoint = text[end].unicode();
+        if (text[end].isHighSurrogate() && next < text.size() && text[next].isLowSurrogate()) {
+            codePoint = QChar::surrogateToUcs4(text[end], text[next]);
             ++next;
         }
         budget -= Utf8Bytes(codePoint);
@@ -34,6 +33,27 @@ QString FitNameComponent(const QString& stem, const QString& tail) {
             break;
         end = next;
     }
-    fittedStem.truncate(end);
+    text.truncate(end);
+    return text;
+}
+
+// The stem cut so that it and the tail fit nameBytes together.
+QString FitStem(const QString& stem, const QString& fittedTail, qsizetype nameBytes) {
+    return CutToBytes(WithoutNul(stem), nameBytes - fittedTail.toUtf8().size());
+}
+
+} // namespace
+
+QString FitNameComponent(const QString& stem, const QString& tail) {
+    const QString fittedTail = WithoutNul(tail);
+    return FitStem(stem, fittedTail, NAME_MAX_BYTES) + fittedTail;
+}
+
+QString FitNameInFolder(const QString& folder, const QString& stem, const QString& tail) {
+    const qsizetype roomInPath = PATH_MAX_BYTES - 1 - folder.toUtf8().size();
+    const QString fittedTail = WithoutNul(tail);
+    const QString fittedStem = FitStem(stem, fittedTail, std::min(NAME_MAX_BYTES, roomInPath));
+    if (fittedStem.isEmpty())
+        return FitNameComponent(stem, tail);
     return fittedStem + fittedTail;
 }

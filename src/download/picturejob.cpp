@@ -19,7 +19,7 @@
 namespace {
 
 // A name made in a folder keeps folder and name within this many characters together, as the
-// program always has; the file system's limit per name is kept on top of that.
+// program always has; the file system's limits are kept on top of that.
 constexpr qsizetype PATH_LENGTH_LIMIT = 250;
 
 const QString addressBreak = QStringLiteral("\r\n");
@@ -69,15 +69,14 @@ void EnterAlbumFolder(AppState& state, const ST_SAVEPARAM& params, const ST_PERL
     state.recordedUrl = ReadDownloadRecord(jobs.folder);
 }
 
-void CutToFolderLimit(QString& name, const QString& folder) {
+// Where the folder leaves the name not one character, only the file system's limits apply: an
+// empty stem would make a hidden ".jpg" of the picture and numbered names of those after it.
+QString CutToFolderLimit(const QString& name, const QString& folder) {
     qsizetype keep = PATH_LENGTH_LIMIT - folder.size();
-    if (name.size() <= keep)
-        return;
-    keep = std::max<qsizetype>(keep, 0);
     // Half a surrogate pair is no character.
-    if (keep > 0 && name[keep - 1].isHighSurrogate())
+    if (keep > 0 && keep < name.size() && name[keep - 1].isHighSurrogate())
         --keep;
-    name.truncate(keep);
+    return keep > 0 ? name.left(keep) : name;
 }
 
 QString TakeExtension(QString& name) {
@@ -97,15 +96,18 @@ bool IsRecorded(const AppState& state, const QString& url, bool originalPictures
     return !recorded.isEmpty() && url == recorded;
 }
 
-char16_t FoldAscii(QChar c) {
-    const char16_t unit = c.unicode();
-    return unit >= u'A' && unit <= u'Z' ? char16_t(unit - u'A' + u'a') : unit;
-}
-
-bool EqualFoldingAscii(QStringView a, QStringView b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](QChar x, QChar y) {
-               return FoldAscii(x) == FoldAscii(y);
-           });
+// The cleaned name's file name in the job list's folder, numbered "(1)", "(2)"... while the run
+// has given that name there already.
+QString UnusedFileName(const AppState& state, const QString& name) {
+    const QString& folder = state.picJobs.folder;
+    QString stem = CutToFolderLimit(name, folder);
+    const QString extension = TakeExtension(stem);
+    // The counter goes before the extension of the whole uncut name, so abc.jpg becomes
+    // abc.jpg(1).jpg; it is kept whole when a long name is cut to fit.
+    QString fileName = FitNameInFolder(folder, stem, extension);
+    for (uint counter = 1; state.givenNames.contains(folder, fileName); ++counter)
+        fileName = FitNameInFolder(folder, name, QStringLiteral("(%1)").arg(counter) + extension);
+    return fileName;
 }
 
 } // namespace
@@ -125,21 +127,10 @@ void AddPictureJob(AppState& state, JobWindow& window, const QString& url,
     ReplaceFileEscapes(name, state, album, count + 1);
     ReplaceList(name, FieldText(params.replaceFrom), FieldText(params.replaceTo));
     CleanFileName(name, CLEAN_FALLBACK_TIME, true);
-    const QString duplicateBase = name;
 
     if (count == 0)
         EnterAlbumFolder(state, params, album);
-
-    CutToFolderLimit(name, jobs.folder);
-    const QString extension = TakeExtension(name);
-    // The counter goes before the extension of the whole uncut name, so abc.jpg becomes
-    // abc.jpg(1).jpg; it is kept whole when a long name is cut to fit.
-    QString fileName = FitNameComponent(name, extension);
-    if (count > 0) {
-        for (uint counter = 1; FindJobName(jobs, fileName) >= 0; ++counter)
-            fileName =
-                FitNameComponent(duplicateBase, QStringLiteral("(%1)").arg(counter) + extension);
-    }
+    const QString fileName = UnusedFileName(state, name);
 
     if ((params.options & OPT_SKIPDOWNLOADED) && IsRecorded(state, address, originalPictures)) {
         // Only a running album ends here; a stop the window asked for stays.
@@ -149,6 +140,7 @@ void AddPictureJob(AppState& state, JobWindow& window, const QString& url,
     }
 
     jobs.append(address, fileName, headerText);
+    state.givenNames.add(jobs.folder, fileName);
     window.setControlText(IDC_STATE2, QStringLiteral("已获取到%1张图片信息").arg(jobs.count()));
 
     if (params.options & OPT_ORIGNAMEFILE) {
@@ -168,12 +160,4 @@ bool IsPictureExt(const QString& name) {
     const QString extension = name.mid(dot).toLower();
     return std::find(std::begin(extensions), std::end(extensions), extension) !=
            std::end(extensions);
-}
-
-int FindJobName(const ST_PICJOBLIST& jobs, const QString& name) {
-    for (int i = 0; i < jobs.fileNames.size(); ++i) {
-        if (EqualFoldingAscii(jobs.fileNames[i], name))
-            return i;
-    }
-    return -1;
 }

@@ -36,6 +36,7 @@ struct AppState {
 
     ST_ALBUMLIST albumList;
     ST_PICJOBLIST picJobs;
+    GivenNames givenNames; // the download run's own: no other thread touches it
 
     std::atomic<bool> ready{false};
     std::atomic<uint8_t> listState{LIST_IDLE};

@@ -33,9 +33,15 @@ bool IsAllDots(const QString& text) {
     return true;
 }
 
+// C0, DEL and C1: terminal escapes among them. The tab is the one that becomes "_" instead.
+bool IsControlButTab(QChar c) {
+    const char16_t unit = c.unicode();
+    return (unit < 0x20 && unit != u'\t') || (unit >= 0x7F && unit <= 0x9F);
+}
+
 bool IsForbidden(QChar c) {
-    static const QString forbidden = QStringLiteral("\r\n\\/:*?\"<>|\a");
-    return forbidden.contains(c);
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    return IsControlButTab(c) || forbidden.contains(c);
 }
 
 } // namespace

@@ -234,6 +234,23 @@ TEST_F(DownloadRunTest, WithoutAlbumFoldersAllAlbumsShareTheBlogFolder) {
     EXPECT_EQ(ReadDownloadRecord(BlogFolder()), Original(2, 1));
 }
 
+TEST_F(DownloadRunTest, AlbumsSharingTheBlogFolderKeepEveryPictureRunAfterRun) {
+    ServeAndList(ThreePosts());
+    save().albumFolderMode = 1;
+    save().nameBase = 0;
+    // The second run gives the same names again rather than numbering around the first's files.
+    for (int run = 1; run <= 2; ++run) {
+        const DownloadTally tally = Download({0, 1});
+        EXPECT_EQ(tally.pictures, 4u) << run;
+        EXPECT_EQ(tally.failed, 0u) << run;
+        EXPECT_EQ(Pictures(BlogFolder()),
+                  QStringList({"图片1(1).jpg", "图片1.jpg", "图片2.jpg", "图片3.jpg"}))
+            << run;
+    }
+    EXPECT_EQ(QFileInfo(BlogFolder() + "图片1.jpg").size(), 3000);
+    EXPECT_EQ(QFileInfo(BlogFolder() + "图片1(1).jpg").size(), 3100);
+}
+
 TEST_F(DownloadRunTest, DuplicateNamesAreNumbered) {
     ServeAndList({MakePost("旅行", 1, {Pic(3000), Pic(3001), Pic(3002)})});
     save().nameBase = 2;

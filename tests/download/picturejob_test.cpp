@@ -1,5 +1,6 @@
 #include "download/picturejob.h"
 
+#include "download/pathfit.h"
 #include "download/recordfiles.h"
 #include "model/appstate.h"
 #include "model/controlids.h"
@@ -156,11 +157,19 @@ INSTANTIATE_TEST_SUITE_P(
                               {"u", "..\\..\\y.png"},
                               {"u", QString("..") + QChar(0)},
                               {"u", ".."}},
-                   .expected = {"x.jpg", "etcx.jpg", "y.png", ".jpg", "。。.jpg"}},
+                   .expected = {"x.jpg", "etcx.jpg", "y.png", "旅行.jpg", "。。.jpg"}},
         NamingCase{.label = "prefixThatWouldEscape",
                    .prefix = "../../",
                    .offers = {plain},
-                   .expected = {"1.jpg"}}),
+                   .expected = {"1.jpg"}},
+        NamingCase{.label = "controlCharactersFromEverySource",
+                   .nameBase = 0,
+                   .prefix = "\u001b[1m",
+                   .suffix = "\u009b",
+                   .replaceFrom = "x",
+                   .replaceTo = "\u007f",
+                   .offers = {{"u", "晚\u0001霞x\u0085"}},
+                   .expected = {"[1m晚霞.jpg"}}),
     [](const testing::TestParamInfo<NamingCase>& info) { return info.param.label; });
 
 TEST_F(PictureJobTest, addressNamesKeepTheirCaseOrFallBack) {
@@ -231,14 +240,19 @@ INSTANTIATE_TEST_SUITE_P(
                     FolderCase{"noAlbumFolder", 1, "", "", ""},
                     FolderCase{"noAlbumFolderWithPrefix", 1, "x?1", "", "x旅行/"},
                     FolderCase{"prefixThatWouldEscape", 0, "../", "/..", "旅行/"},
-                    FolderCase{"onlyDots", 1, "..", "", "。。/"}),
+                    FolderCase{"onlyDots", 1, "..", "", "。。/"},
+                    FolderCase{"controlCharacters", 0, "\u001b[1m", "\u0007\u009f", "[1m旅行/"}),
     [](const testing::TestParamInfo<FolderCase>& info) { return info.param.label; });
 
 // --- lengths ------------------------------------------------------------------------------
 
-// A save folder of exactly the given length, "/" included.
+// A save folder of exactly the given length, "/" included, in names short enough to be made.
+// It is ASCII: its bytes are its characters.
 QString FolderOfLength(const QString& base, qsizetype length) {
-    const QString folder = base + QString(length - base.size() - 1, u'f') + "/";
+    QString folder = base;
+    while (length - folder.size() > NAME_MAX_BYTES)
+        folder += QString(200, u'f') + "/";
+    folder += QString(length - folder.size() - 1, u'f') + "/";
     QDir().mkpath(folder);
     return folder;
 }
@@ -252,16 +266,58 @@ TEST_F(PictureJobTest, longFolderCutsNamesBeforeTheExtensionIsFound) {
     EXPECT_EQ(state.picJobs.fileNames, QStringList({"abcdefghij.jpg"}));
 }
 
-TEST_F(PictureJobTest, folderAtTheLimitLeavesBareExtensionsNumberedFromUncutBases) {
-    params().nameBase = 1;
-    params().albumFolderMode = 1;
-    saveFolder = FolderOfLength(saveFolder, 250);
-    startAlbum();
-    offer("u");
-    offer("u");
-    offer("u");
-    EXPECT_EQ(state.picJobs.fileNames, QStringList({".jpg", "2(1).jpg", "3(1).jpg"}));
+struct LongFolderCase {
+    const char* label;
+    qsizetype folderLength;
+    QStringList descriptions;
+    QStringList expected;
+    bool savable;
+};
+
+void PrintTo(const LongFolderCase& c, std::ostream* out) {
+    *out << c.label;
 }
+
+class LongFolderTest : public PictureJobTest, public testing::WithParamInterface<LongFolderCase> {};
+
+TEST_P(LongFolderTest, namesKeepStemAndNumberWithinTheSystemsLimits) {
+    const LongFolderCase& c = GetParam();
+    params().nameBase = 0;
+    params().albumFolderMode = 1;
+    saveFolder = FolderOfLength(saveFolder, c.folderLength);
+    ASSERT_EQ(saveFolder.size(), c.folderLength);
+    startAlbum();
+    for (const QString& description : c.descriptions)
+        offer("u", description);
+
+    EXPECT_EQ(state.picJobs.fileNames, c.expected);
+    for (const QString& name : state.picJobs.fileNames) {
+        QFile file(saveFolder + name);
+        EXPECT_EQ(file.open(QIODevice::WriteOnly), c.savable) << name.toStdString();
+    }
+}
+
+const QStringList descriptionsWithARepeat{"图片1", "图片2", "图片1"};
+const QStringList numberedDescriptions{"图片1.jpg", "图片2.jpg", "图片1(1).jpg"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongFolderTest,
+    testing::Values(LongFolderCase{"atTheCharacterRule", 250, descriptionsWithARepeat,
+                                   numberedDescriptions, true},
+                    LongFolderCase{"overTheCharacterRule", 300, descriptionsWithARepeat,
+                                   numberedDescriptions, true},
+                    // Path and terminating NUL take the system's 4096 bytes exactly.
+                    LongFolderCase{"pathLimitCutsStemsAndKeepsNumbers",
+                                   PATH_MAX_BYTES - 1 - 12,
+                                   {QString(300, u'x'), QString(300, u'x')},
+                                   {"xxxxxxxx.jpg", "xxxxx(1).jpg"},
+                                   true},
+                    LongFolderCase{"noRoomForACharacterLeavesTheNameToFail",
+                                   PATH_MAX_BYTES - 1 - 5,
+                                   {"图片1"},
+                                   {"图片1.jpg"},
+                                   false}),
+    [](const testing::TestParamInfo<LongFolderCase>& info) { return info.param.label; });
 
 TEST_F(PictureJobTest, longDescriptionIsCutToTheFolderLimit) {
     params().nameBase = 0;
@@ -290,6 +346,61 @@ TEST_F(PictureJobTest, longChineseNamesFitTheFileSystemAndStayApart) {
     }
     EXPECT_TRUE(QFile::exists(state.picJobs.folder + chinese.repeated(83) + ".txt"));
 }
+
+// --- albums sharing a folder -------------------------------------------------------------
+
+struct SharedFolderCase {
+    const char* label;
+    uint8_t nameBase;
+    uint8_t folderMode;
+    QString folderPrefix;
+    QStringList firstAlbum; // addresses
+    QStringList secondAlbum;
+    QStringList expected; // the second album's names
+};
+
+void PrintTo(const SharedFolderCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class SharedFolderTest : public PictureJobTest,
+                         public testing::WithParamInterface<SharedFolderCase> {};
+
+TEST_P(SharedFolderTest, albumsInOneFolderNeverGiveANameTwice) {
+    const SharedFolderCase& c = GetParam();
+    params().nameBase = c.nameBase;
+    params().albumFolderMode = c.folderMode;
+    SetFieldText(params().albumPrefix, c.folderPrefix);
+    for (const QString& url : c.firstAlbum)
+        offer(url, {}, 0);
+    startAlbum();
+    for (const QString& url : c.secondAlbum)
+        offer(url, {}, 1);
+    EXPECT_EQ(state.picJobs.fileNames, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SharedFolderTest,
+    testing::Values(
+        SharedFolderCase{
+            "noAlbumFolder", 1, 1, "", {"u", "u", "u"}, {"u", "u"}, {"1(1).jpg", "2(1).jpg"}},
+        // Only A to Z fold: as the job list always compared its names.
+        SharedFolderCase{"counterGoesOnAndOnlyAsciiLettersFold",
+                         2,
+                         1,
+                         "",
+                         {"h/x.gif", "h/X.GIF", "h/Ä.jpg", "h/ｂ.jpg"},
+                         {"h/x.Gif", "h/ä.jpg", "h/Ｂ.jpg", "h/b.jpg"},
+                         {"x.Gif(2).Gif", "ä.jpg", "Ｂ.jpg", "b.jpg"}},
+        SharedFolderCase{"ownAlbumFolders", 1, 0, "", {"u", "u"}, {"u", "u"}, {"1.jpg", "2.jpg"}},
+        SharedFolderCase{"noAlbumFolderButAPrefixByAlbum",
+                         1,
+                         1,
+                         "?1",
+                         {"u", "u"},
+                         {"u", "u"},
+                         {"1.jpg", "2.jpg"}}),
+    [](const testing::TestParamInfo<SharedFolderCase>& info) { return info.param.label; });
 
 // --- skip mode and original pictures ------------------------------------------------------
 
@@ -430,17 +541,6 @@ TEST(IsPictureExtTest, knowsTheSixExtensionsInAnyCase) {
         EXPECT_TRUE(IsPictureExt(name)) << name;
     for (const char* name : {"a.tiff", "a.jpe", "a", "a.jpg.txt", "a.jpgw=500", "jpg"})
         EXPECT_FALSE(IsPictureExt(name)) << name;
-}
-
-TEST(FindJobNameTest, foldsOnlyAsciiLetters) {
-    ST_PICJOBLIST jobs;
-    for (const char* name : {"a.jpg", "Ä.jpg", "ｂ.jpg", "Cat.JPG"})
-        jobs.append("u", QString::fromUtf8(name), "");
-    EXPECT_EQ(FindJobName(jobs, "A.JPG"), 0);
-    EXPECT_EQ(FindJobName(jobs, "cAT.jpg"), 3);
-    EXPECT_EQ(FindJobName(jobs, "ä.jpg"), -1);
-    EXPECT_EQ(FindJobName(jobs, "Ｂ.jpg"), -1);
-    EXPECT_EQ(FindJobName(jobs, "Cat.JP"), -1);
 }
 
 } // namespace

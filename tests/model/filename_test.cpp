@@ -56,6 +56,24 @@ TEST(CleanFileName, makesAFileNameWithoutFallback) {
     }
 }
 
+TEST(CleanFileName, removesControlCharactersAndKeepsTheTabAsUnderscore) {
+    const TextCase cases[] = {
+        // C0, DEL and C1 at both ends of their ranges; the neighbours outside them stay.
+        {"\u0001a\u001f \u007f~\u0080\u009f\u00a0\u00a1b", "a ~\u00a0\u00a1b"},
+        {QString("a") + QChar(0) + "b", "ab"},
+        {"\u001b[31m红\u001b[0m\u009b2J", "[31m红[0m2J"},
+        {"a\tb\u000bc", "a_bc"},
+        // Spaces and dots that the removal lays bare at the ends go as well.
+        {" \u0001 a \u0002", "a"},
+        {"\u0001..\u0002", ""},
+    };
+    for (const auto& c : cases) {
+        QString text = c.input;
+        CleanFileName(text, 0, false);
+        EXPECT_EQ(text, c.expected) << c.input.toStdString();
+    }
+}
+
 TEST(CleanFileName, fallsBackToPicAndTheNumber) {
     const TextCase cases[] = {
         {"???", "pic7"},
@@ -63,6 +81,7 @@ TEST(CleanFileName, fallsBackToPicAndTheNumber) {
         {QString(1000, u'x'), "pic7"},
         {QString(999, u'x'), QString(999, u'x')},
         {"..", "\u3002\u3002"},
+        {"\u001b\u007f\u0085", "pic7"},
     };
     for (const auto& c : cases) {
         QString text = c.input;
