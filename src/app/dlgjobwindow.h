@@ -37,6 +37,7 @@ class DlgJobWindow : public JobWindow {
     void openFolder(const QString& path) override;
     void rateLimitWait(int seconds) override;
     void albumFailed(int albumIndex, PageFailure why) override;
+    void pictureFailed(int, const QString&, FetchFailure) override {}
 
   private:
     QObject& windowObject();

@@ -80,3 +80,13 @@ std::vector<std::pair<int, PageFailure>> CliWindow::failedAlbums() const {
     Lock lock(mutex_);
     return failedAlbums_;
 }
+
+void CliWindow::pictureFailed(int albumIndex, const QString& url, FetchFailure why) {
+    Lock lock(mutex_);
+    failedPictures_.push_back({albumIndex, url, why});
+}
+
+std::vector<CliWindow::FailedPicture> CliWindow::failedPictures() const {
+    Lock lock(mutex_);
+    return failedPictures_;
+}

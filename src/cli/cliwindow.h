@@ -28,12 +28,20 @@ class CliWindow : public JobWindow {
     void openFolder(const QString&) override {}
     void rateLimitWait(int seconds) override;
     void albumFailed(int albumIndex, PageFailure why) override;
+    void pictureFailed(int albumIndex, const QString& url, FetchFailure why) override;
 
     void setText(int id, const QString& text);
     void setSelection(std::vector<int> albums);
     int messageCount() const;
     // The albums whose post page was not read, in the order the run met them.
     std::vector<std::pair<int, PageFailure>> failedAlbums() const;
+    struct FailedPicture {
+        int albumIndex;
+        QString url;
+        FetchFailure why;
+    };
+    // The pictures that are not on disk, in the order the run met them.
+    std::vector<FailedPicture> failedPictures() const;
 
   protected:
     // Where status texts go; the download command draws a progress bar instead.
@@ -45,4 +53,5 @@ class CliWindow : public JobWindow {
     std::vector<int> selection_;
     int messageCount_ = 0;
     std::vector<std::pair<int, PageFailure>> failedAlbums_;
+    std::vector<FailedPicture> failedPictures_;
 };

@@ -4,8 +4,10 @@
 #include "progresswindow.h"
 
 #include "download/downjob.h"
+#include "download/downloadmessages.h"
 #include "download/poolcontrol.h"
 #include "model/controlids.h"
+#include "net/urlparse.h"
 #include "sites/servicemessages.h"
 
 #include <QFileInfo>
@@ -36,9 +38,15 @@ std::vector<int> AllAlbums(int albumCount) {
 void PrintSummary(const DownloadTally& tally, const ProgressWindow& window,
                   const ST_ALBUMLIST& albums) {
     QTextStream err(stderr);
+    const auto albumName = [&albums](int album) {
+        return QString::asprintf("%04d ", album + 1) + albums.at(album).name;
+    };
     for (const auto& [album, why] : window.failedAlbums())
-        err << "skylark-cli: album " << QString::asprintf("%04d", album + 1) << ' '
-            << albums.at(album).name << ": " << UnreadAlbumNote(why) << '\n';
+        err << "skylark-cli: album " << albumName(album) << ": " << UnreadAlbumNote(why) << " ("
+            << QString::fromLatin1(ParseUrl(albums.at(album).pageUrl)) << ")\n";
+    for (const CliWindow::FailedPicture& picture : window.failedPictures())
+        err << "skylark-cli: album " << albumName(picture.albumIndex) << ": picture " << picture.url
+            << ": " << PictureFailureText(picture.why) << '\n';
     if (tally.failedAlbums > 0)
         err << "skylark-cli: " << tally.failedAlbums << " albums could not be read\n";
     if (tally.failed > 0)

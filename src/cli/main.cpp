@@ -11,6 +11,7 @@ struct Verb {
     const char* name;
     const char* usage;
     int (*run)(const QStringList& args, const GlobalOptions& options);
+    bool ownHelp = false; // the verb answers --help itself, in more words
 };
 
 const Verb verbs[] = {
@@ -26,7 +27,7 @@ const Verb verbs[] = {
      "download URL --to DIR [--albums LIST] [OPTIONS]\n"
      "                           download the albums of a blog as \"下载\" does;\n"
      "                           skylark-cli download --help lists the options",
-     RunDownloadCommand},
+     RunDownloadCommand, true},
 };
 
 int PrintUsage(FILE* to) {
@@ -65,9 +66,16 @@ int main(int argc, char* argv[]) {
     const QString verbName = args.takeFirst();
     if (verbName == "--help" || verbName == "-h" || verbName == "help")
         return PrintUsage(stdout);
+    const bool helpAsked =
+        args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"));
     for (const Verb& verb : verbs) {
-        if (verbName == QLatin1String(verb.name))
-            return verb.run(args, options);
+        if (verbName != QLatin1String(verb.name))
+            continue;
+        if (helpAsked && !verb.ownHelp) {
+            QTextStream(stdout) << "usage: skylark-cli " << verb.usage << "\n";
+            return EXIT_DONE;
+        }
+        return verb.run(args, options);
     }
     QTextStream(stderr) << "skylark-cli: unknown verb \"" << verbName << "\"\n\n";
     return PrintUsage(stderr);

@@ -62,7 +62,8 @@ DownloadTally ListPictures(const AppState& state, int albumIndex) {
 }
 
 DownloadTally DownloadPictures(AppState& state, PoolControl& control, JobWindow& window,
-                               const ST_DOWNPARAM& params, PostPrefetch& prefetch, int nextAlbum) {
+                               const ST_DOWNPARAM& params, PostPrefetch& prefetch, int albumIndex,
+                               int nextAlbum) {
     ST_PICJOBLIST& jobs = state.picJobs;
     const uint32_t count = uint32_t(jobs.count());
     window.setControlText(IDC_STATE2, QStringLiteral("已开始下载图片"));
@@ -76,6 +77,8 @@ DownloadTally DownloadPictures(AppState& state, PoolControl& control, JobWindow&
     coordinator.join();
 
     const uint32_t failed = pool->failed();
+    for (const auto& [job, why] : pool->failures())
+        window.pictureFailed(albumIndex, jobs.urls[job], why);
     // The record tells the next run that everything from this picture on is on disk; after a
     // stop, or with pictures missing, that would be untrue and they would never be fetched.
     if (state.downState != DOWN_ABORT && failed == 0)
@@ -103,5 +106,5 @@ AlbumResult DownloadAlbum(AppState& state, PoolControl& control, JobWindow& wind
         return {};
     if (OptionSet(state, OPT_THUNDERONLY))
         return {ListPictures(state, albumIndex)};
-    return {DownloadPictures(state, control, window, params, prefetch, nextAlbum)};
+    return {DownloadPictures(state, control, window, params, prefetch, albumIndex, nextAlbum)};
 }

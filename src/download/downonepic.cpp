@@ -8,9 +8,10 @@ namespace {
 constexpr uint32_t CONNECT_TIMEOUT_MS = 20000;
 const QString addressBreak = QStringLiteral("\r\n");
 
-// True when the picture was saved. The second address after CR LF is tried only when the first
-// gave no byte at all; a body refused by the size window is an answer, not a missing picture.
-bool FetchPicture(const PicPool& pool, int job) {
+// None when the picture was saved, else why not. The second address after CR LF is tried only
+// when the first gave no byte at all; a body refused by the size window is an answer, not a
+// missing picture.
+FetchFailure FetchPicture(const PicPool& pool, int job) {
     const ST_PICJOBLIST& jobs = pool.jobs;
     ST_URLREQUEST request(QString(), QString(), CONNECT_TIMEOUT_MS);
     CUrlResponse response;
@@ -26,26 +27,27 @@ bool FetchPicture(const PicPool& pool, int job) {
     request.maxSizeKB = pool.params.maxSizeK;
     // Names are made inside the album folder and never hold a path of their own.
     request.savePath = jobs.folder + jobs.fileNames[job];
+    request.wantsPicture = true;
     request.retries = 2;
     request.retryDelaySec = 1;
 
     const unsigned options = URLF_KEEPCACHE | URLF_USECACHE;
     bool saved = FetchUrl(request, response, options);
-    if (response.received == 0 && lineBreak >= 0) {
+    if (!saved && response.received == 0 && lineBreak >= 0) {
         request.url = address.mid(lineBreak + addressBreak.size());
         saved = FetchUrl(request, response, options);
     }
-    return saved;
+    return saved ? FetchFailure::None : response.failure;
 }
 
 } // namespace
 
 void DownOnePicFunc(std::shared_ptr<PicPool> pool, int job, int slot) {
-    bool saved = false;
+    FetchFailure failure = FetchFailure::NotWritten;
     try {
-        saved = FetchPicture(*pool, job);
+        failure = FetchPicture(*pool, job);
     } catch (...) {
         // Whatever went wrong, the picture is not on disk and the pool must still end.
     }
-    pool->workerEnded(slot, saved);
+    pool->workerEnded(slot, job, failure);
 }

@@ -89,7 +89,8 @@ class Coordinator {
         try {
             slots_[size_t(slot)] = std::thread(DownOnePicFunc, pool_, job, slot);
         } catch (const std::system_error&) {
-            pool_->workerEnded(slot, false);
+            // Never fetched: as unreachable as a host that cannot be connected to.
+            pool_->workerEnded(slot, job, FetchFailure::Unreachable);
         }
     }
 

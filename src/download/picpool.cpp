@@ -2,12 +2,12 @@
 
 using Lock = std::unique_lock<std::mutex>;
 
-void PicPool::workerEnded(int slot, bool saved) {
+void PicPool::workerEnded(int slot, int job, FetchFailure failure) {
     {
         Lock lock(mutex_);
         ++completed_;
-        if (!saved)
-            ++failed_;
+        if (failure != FetchFailure::None)
+            failures_.emplace_back(job, failure);
         endedSlots_.push_back(slot);
     }
     changed_.notify_all();
@@ -40,5 +40,10 @@ uint32_t PicPool::completed() const {
 
 uint32_t PicPool::failed() const {
     Lock lock(mutex_);
-    return failed_;
+    return uint32_t(failures_.size());
+}
+
+std::vector<std::pair<int, FetchFailure>> PicPool::failures() const {
+    Lock lock(mutex_);
+    return failures_;
 }

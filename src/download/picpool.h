@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/fetchfailure.h"
 #include "model/picjoblist.h"
 #include "settings/moresettings.h"
 #include "settings/softdata.h"
@@ -9,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 // One album's worker pool: its own copy of the album's picture jobs and of the run's download
@@ -26,8 +28,8 @@ class PicPool {
     const ST_DOWNPARAM params;
     const ST_MORESETTINGS more;
 
-    // A worker's last act: its job is done, saved or not, and its slot is free.
-    void workerEnded(int slot, bool saved);
+    // A worker's last act: its job is done, saved (None) or not, and its slot is free.
+    void workerEnded(int slot, int job, FetchFailure failure);
 
     // Blocks until a worker has ended or stop is set; returns the slots freed since the last
     // call, in the order their workers ended.
@@ -41,11 +43,13 @@ class PicPool {
 
     uint32_t completed() const;
     uint32_t failed() const;
+    // The jobs that ended unsaved so far, with why, in the order they ended.
+    std::vector<std::pair<int, FetchFailure>> failures() const;
 
   private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<int> endedSlots_;
     uint32_t completed_ = 0;
-    uint32_t failed_ = 0;
+    std::vector<std::pair<int, FetchFailure>> failures_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/albumrow.h"
+#include "model/fetchfailure.h"
 #include "model/pagefailure.h"
 
 #include <QString>
@@ -39,4 +40,6 @@ class JobWindow {
     virtual void rateLimitWait(int seconds) = 0;
     // The album's post page could not be read, so nothing of it was downloaded.
     virtual void albumFailed(int albumIndex, PageFailure why) = 0;
+    // A picture of the album is not on disk.
+    virtual void pictureFailed(int albumIndex, const QString& url, FetchFailure why) = 0;
 };

@@ -59,6 +59,8 @@ struct Attempt {
     // A body with a target goes to its file as it arrives, after its first bytes have shown
     // that it is no page.
     std::unique_ptr<StreamingFile> file{};
+    FetchFailure refusal = FetchFailure::None; // why the attempt refused the reply itself
+    CURLcode result = CURLE_OK;
     QByteArray head{};
     bool headJudged = false;
     quint64 saved = 0;   // bytes of the body written or held in head
@@ -80,18 +82,28 @@ bool JudgeFinalHeaders(Attempt& a) {
     const bool saving = !a.request.savePath.isEmpty();
     // An error page must never be saved as the picture.
     const int status = response.status;
-    if (saving && (status < 200 || status > 299 || IsPageType(response.headers)))
+    if (saving && (status < 200 || status > 299)) {
+        a.refusal = FetchFailure::ErrorStatus;
         return false;
+    }
+    if (saving && a.request.wantsPicture && IsPageType(response.headers)) {
+        a.refusal = FetchFailure::NotAPicture;
+        return false;
+    }
     // A compressed body that is saved is saved inflated: its declared length says nothing of
     // the size that counts.
     const bool encoded =
         saving && !HeaderValue(response.headers, QLatin1StringView("Content-Encoding")).isEmpty();
     const std::optional<quint64> length = DeclaredLength(response.headers);
-    if (length && !encoded && (*length < a.lowerBound || *length > a.upperBound))
+    if (length && !encoded && (*length < a.lowerBound || *length > a.upperBound)) {
+        a.refusal = FetchFailure::OutsideSizeWindow;
         return false;
+    }
     if (saving) {
         a.file = std::make_unique<StreamingFile>(a.request.savePath);
-        return a.file->error() == 0;
+        if (a.file->error() != 0)
+            a.refusal = FetchFailure::NotWritten;
+        return a.refusal == FetchFailure::None;
     }
     // One allocation for a declared body instead of a buffer that doubles as it grows; a
     // declared length is only a claim, so a huge one is not taken at its word.
@@ -100,22 +112,33 @@ bool JudgeFinalHeaders(Attempt& a) {
     return true;
 }
 
+bool Write(Attempt& a, const char* data, qsizetype length) {
+    if (a.file->write(data, length))
+        return true;
+    a.refusal = FetchFailure::NotWritten;
+    return false;
+}
+
 // The body's first bytes are held until they show whether it is a page.
 bool JudgeHead(Attempt& a) {
     a.headJudged = true;
-    if (StartsAsHtml(a.head))
+    if (a.request.wantsPicture && StartsAsHtml(a.head)) {
+        a.refusal = FetchFailure::NotAPicture;
         return false;
-    return a.file->write(a.head.constData(), a.head.size());
+    }
+    return Write(a, a.head.constData(), a.head.size());
 }
 
 // A body with a target goes to its file; false ends the transfer as a failure.
 bool SaveBody(Attempt& a, const char* data, size_t length) {
     a.saved += length;
     a.response.received = a.saved;
-    if (a.saved > a.upperBound)
+    if (a.saved > a.upperBound) {
+        a.refusal = FetchFailure::OutsideSizeWindow;
         return false;
+    }
     if (a.headJudged)
-        return a.file->write(data, qsizetype(length));
+        return Write(a, data, qsizetype(length));
     a.head.append(data, qsizetype(length));
     return a.head.size() < BODY_SNIFF_BYTES || JudgeHead(a);
 }
@@ -235,9 +258,13 @@ bool Perform(CURL* easy, Attempt& a) {
             int queued = 0;
             const CURLMsg* done = curl_multi_info_read(multi, &queued);
             completed = done && done->msg == CURLMSG_DONE && done->data.result == CURLE_OK;
+            if (done && done->msg == CURLMSG_DONE)
+                a.result = done->data.result;
             break;
         }
         int wait = AllowedWaitMs(easy, a);
+        if (wait < 0)
+            a.result = CURLE_OPERATION_TIMEDOUT;
         if (wait < 0 || (a.request.cancelled && a.request.cancelled()))
             break;
         if (a.request.cancelled)
@@ -339,10 +366,32 @@ bool Transfer(const QByteArray& url, unsigned fetchOptions, Attempt& a) {
     return completed || a.stopped;
 }
 
+// Why a transfer that did not complete failed.
+FetchFailure FailureOf(const Attempt& a) {
+    if (a.refusal != FetchFailure::None)
+        return a.refusal;
+    switch (a.result) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return FetchFailure::TimedOut;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+        return FetchFailure::CutShort;
+    default:
+        return a.response.status != 0 ? FetchFailure::CutShort : FetchFailure::Unreachable;
+    }
+}
+
 // The whole body of a saved transfer: a picture only when it is one, of a size in the window.
 bool Commit(Attempt& a) {
-    if (!a.file || a.saved == 0 || a.saved < a.lowerBound || a.saved > a.upperBound)
+    if (a.request.wantsPicture && a.saved == 0) {
+        a.refusal = FetchFailure::NotAPicture;
         return false;
+    }
+    if (a.saved < a.lowerBound || a.saved > a.upperBound) {
+        a.refusal = FetchFailure::OutsideSizeWindow;
+        return false;
+    }
     if (!a.headJudged && !JudgeHead(a))
         return false;
     if (!a.file->commit()) {
@@ -359,6 +408,7 @@ bool CUrlResponse::Send(const ST_URLREQUEST& request, unsigned fetchOptions) {
     headers.clear();
     status = 0;
     received = 0;
+    failure = FetchFailure::None;
     skipToMarker = request.skipToMarker;
     stopAtMarker = request.stopAtMarker;
     compressed = false;
@@ -366,6 +416,7 @@ bool CUrlResponse::Send(const ST_URLREQUEST& request, unsigned fetchOptions) {
     const QByteArray url = ParseUrl(request.url);
     if (url.isEmpty()) {
         Trace("网址解析出错：%s", request.url.toUtf8().constData());
+        failure = FetchFailure::Unreachable;
         return false;
     }
     // Without an upper bound a body in memory gets the memory bound, a saved one the disk's.
@@ -376,11 +427,19 @@ bool CUrlResponse::Send(const ST_URLREQUEST& request, unsigned fetchOptions) {
                     .response = *this,
                     .lowerBound = quint64(std::max(request.minSizeKB, 0)) * 1024,
                     .upperBound = upperBound};
-    if (!Transfer(url, fetchOptions, attempt))
+    if (!Transfer(url, fetchOptions, attempt)) {
+        failure = FailureOf(attempt);
         return false;
+    }
     if (!Saves(request)) {
         const auto size = quint64(body.size());
-        return size >= attempt.lowerBound && size <= attempt.upperBound;
+        if (size >= attempt.lowerBound && size <= attempt.upperBound)
+            return true;
+        failure = FetchFailure::OutsideSizeWindow;
+        return false;
     }
-    return Commit(attempt);
+    if (Commit(attempt))
+        return true;
+    failure = attempt.refusal == FetchFailure::None ? FetchFailure::NotWritten : attempt.refusal;
+    return false;
 }

@@ -40,6 +40,8 @@ struct ST_URLREQUEST {
     uint32_t lowSpeedSec = 30;
     uint8_t retries = 1;
     uint8_t retryDelaySec = 1;
+    // A saved body counts only when it is a picture: not empty, not a page, not text.
+    bool wantsPicture = false;
     // Off: a redirect is the reply, so that the caller can see where it leads before going.
     bool followRedirects = true;
     // Asked while the transfer runs: true ends it at once, as a failure. Empty: never.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/fetchfailure.h"
 #include "net/urlrequest.h"
 
 #include <QByteArray>
@@ -18,12 +19,13 @@ class CUrlResponse {
     // not (nothing beyond the limit is ever held).
     std::optional<QString> GetText(unsigned textOptions, qsizetype limit) const;
 
-    QString headers;         // raw header block of the final reply, lines ended by CR LF
-    int status = 0;          // status code of the final reply; 0 when none arrived
-    QByteArray body;         // as received (still compressed when the server compressed it);
-                             // empty when it went to the request's target file
-    quint64 received = 0;    // bytes of a body bound for the target file that arrived
-    QByteArray skipToMarker; // copies of the request's markers, for GetText
+    QString headers;      // raw header block of the final reply, lines ended by CR LF
+    int status = 0;       // status code of the final reply; 0 when none arrived
+    QByteArray body;      // as received (still compressed when the server compressed it);
+                          // empty when it went to the request's target file
+    quint64 received = 0; // bytes of a body bound for the target file that arrived
+    FetchFailure failure = FetchFailure::None; // why the last attempt failed
+    QByteArray skipToMarker;                   // copies of the request's markers, for GetText
     QByteArray stopAtMarker;
     bool compressed = false; // the header block holds "gzip"
 };

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uint32_t PAGE_TIMEOUT_MS = 20000;
 // Far beyond any page of the service, inflated; a longer one is refused before it costs memory.
 constexpr qsizetype PAGE_LIMIT = qsizetype(16) << 20;
 constexpr int MOST_REDIRECTS = 10;
@@ -60,7 +59,7 @@ bool KeepsMethod(int status) {
 // One request of the page, following its redirects by hand so that a redirect to the sign-in
 // or rate-limiting page is seen before it is followed.
 Attempt Ask(const ServiceRequest& page, const ServiceFetch& fetch) {
-    ST_URLREQUEST request(QString(), QString(), PAGE_TIMEOUT_MS);
+    ST_URLREQUEST request(QString(), QString(), uint32_t(fetch.pageTimeout.count()));
     request.url = page.url;
     request.headers = page.headers;
     request.followRedirects = false;

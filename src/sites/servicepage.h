@@ -25,6 +25,8 @@ struct ServiceFetch {
     // Told before each wait on a rate limit, with the seconds it lasts.
     std::function<void(int seconds)> waiting;
     std::chrono::milliseconds pageInterval{0};
+    // How long a page may keep the job waiting for its next byte.
+    std::chrono::milliseconds pageTimeout{20000};
     // Waits on a rate limit: the first, doubled each time up to the longest, unless the
     // service says how long (Retry-After). After the last retry the page counts as refused.
     std::chrono::milliseconds firstWait{3000};

@@ -134,10 +134,11 @@ TEST_F(FetchUrlTest, WritesSeveralMegabytesToTheTargetFile) {
     EXPECT_EQ(FilesIn(folder.path()), QStringList{u"picture.jpg"_qs});
 }
 
-TEST_F(FetchUrlTest, AnEmptyBodyIsNoPicture) {
+TEST_F(FetchUrlTest, EmptyBodyIsSavedAsAnEmptyFile) {
     CUrlResponse response;
-    EXPECT_FALSE(FetchUrl(Request("/empty", Target()), response, 0));
-    EXPECT_TRUE(FilesIn(folder.path()).isEmpty());
+    ASSERT_TRUE(FetchUrl(Request("/empty", Target()), response, 0));
+    EXPECT_TRUE(QFile::exists(Target()));
+    EXPECT_EQ(QFile(Target()).size(), 0);
 }
 
 TEST_F(FetchUrlTest, TargetThatCannotBeCreatedFailsAndIsTriedAgain) {

@@ -45,8 +45,8 @@ class PictureBodyTest : public testing::TestWithParam<ReplyCase> {
     QTemporaryDir folder;
 };
 
-// Only a picture is saved; a page, an empty body or text never is, whatever its status says.
-// A compressed picture is saved as the picture.
+// Only a picture is saved where a picture is wanted; a page, an empty body or text never is,
+// whatever its status says. A compressed picture is saved as the picture.
 TEST_P(PictureBodyTest, OnlyAPictureIsSaved) {
     const ReplyCase& c = GetParam();
     std::vector<std::string> headers = c.headers;
@@ -58,6 +58,7 @@ TEST_P(PictureBodyTest, OnlyAPictureIsSaved) {
     const QString target = folder.filePath(u"p.jpg"_qs);
     ST_URLREQUEST request(QString::fromStdString(server.Url("/p.jpg")), target, 5000);
     request.retryDelaySec = 0;
+    request.wantsPicture = true;
     CUrlResponse response;
     EXPECT_EQ(FetchUrl(request, response, 0), c.saved);
     if (c.saved) {

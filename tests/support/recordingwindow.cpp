@@ -159,3 +159,13 @@ QList<std::pair<int, PageFailure>> RecordingWindow::failedAlbums() const {
     Lock lock(mutex_);
     return failedAlbums_;
 }
+
+void RecordingWindow::pictureFailed(int, const QString& url, FetchFailure why) {
+    Lock lock(mutex_);
+    failedPictures_.append({url, why});
+}
+
+QList<std::pair<QString, FetchFailure>> RecordingWindow::failedPictures() const {
+    Lock lock(mutex_);
+    return failedPictures_;
+}

@@ -28,6 +28,7 @@ class RecordingWindow : public JobWindow {
     void openFolder(const QString& path) override;
     void rateLimitWait(int seconds) override;
     void albumFailed(int albumIndex, PageFailure why) override;
+    void pictureFailed(int albumIndex, const QString& url, FetchFailure why) override;
 
     // Set up by the test.
     void setText(int id, const QString& text);
@@ -47,6 +48,7 @@ class RecordingWindow : public JobWindow {
     int gridResets() const;
     QList<int> rateLimitWaits() const; // seconds of each wait, in order
     QList<std::pair<int, PageFailure>> failedAlbums() const;
+    QList<std::pair<QString, FetchFailure>> failedPictures() const; // address and why
 
   private:
     mutable std::mutex mutex_;
@@ -64,4 +66,5 @@ class RecordingWindow : public JobWindow {
     int gridResets_ = 0;
     QList<int> rateLimitWaits_;
     QList<std::pair<int, PageFailure>> failedAlbums_;
+    QList<std::pair<QString, FetchFailure>> failedPictures_;
 };

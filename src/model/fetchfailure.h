@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+// Why a fetch did not bring what was asked for.
+enum class FetchFailure : uint8_t {
+    None,
+    Unreachable,       // no connection, or an address that is none
+    TimedOut,          // no byte for too long, or bytes too slowly
+    ErrorStatus,       // a reply with a status outside 2xx
+    NotAPicture,       // a page, text or an empty body where a picture should be
+    OutsideSizeWindow, // smaller or larger than the size window allows
+    CutShort,          // the connection ended before the body did
+    NotWritten,        // the file could not be written
+};
