@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -62,6 +63,10 @@ class ServicePageTest : public testing::Test {
         routes.Get("/broken", [](const httplib::Request&, httplib::Response& reply) {
             reply.status = 500;
             reply.set_content("<html>error</html>", "text/html");
+        });
+        routes.Get("/silent", [](const httplib::Request&, httplib::Response& reply) {
+            std::this_thread::sleep_for(1s);
+            reply.set_content("late", "text/plain");
         });
         routes.Get("/paced", [this](const httplib::Request&, httplib::Response& reply) {
             const std::lock_guard lock(arrivalsMutex);
@@ -127,6 +132,9 @@ TEST_F(ServicePageTest, ErrorsAreFailuresNeverPages) {
     ServiceRequest nowhere;
     nowhere.url = QStringLiteral("http://127.0.0.1:1/page");
     EXPECT_EQ(FetchServicePage(nowhere, fetch).failure, PageFailure::Unreachable);
+
+    fetch.pageTimeout = 200ms;
+    EXPECT_EQ(Fetch("/silent").failure, PageFailure::Unreachable);
 }
 
 TEST_F(ServicePageTest, AStopEndsTheWaitAtOnce) {
