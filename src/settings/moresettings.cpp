@@ -25,8 +25,9 @@ ST_MORESETTINGS LoadMoreSettings(const QString& workFolder) {
         ReadNumber(file, pageIntervalKey, 0, PAGE_INTERVAL_MAX_SEC * 1000, settings.pageIntervalMs);
     // 0 bytes a second turns the check off; a time of 0 would fail every transfer at once.
     settings.lowSpeedBytesPerSec =
-        ReadNumber(file, lowSpeedBytesKey, 0, 1 << 30, settings.lowSpeedBytesPerSec);
-    settings.lowSpeedSec = ReadNumber(file, lowSpeedSecKey, 1, 86400, settings.lowSpeedSec);
+        ReadNumber(file, lowSpeedBytesKey, 0, LOW_SPEED_BYTES_MAX, settings.lowSpeedBytesPerSec);
+    settings.lowSpeedSec =
+        ReadNumber(file, lowSpeedSecKey, 1, LOW_SPEED_SEC_MAX, settings.lowSpeedSec);
     return settings;
 }
 

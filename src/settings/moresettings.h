@@ -13,8 +13,10 @@ struct ST_MORESETTINGS {
     int lowSpeedSec = 30;
 };
 
-// The longest page interval the settings take, in seconds.
+// The limits of what the settings take.
 inline constexpr int PAGE_INTERVAL_MAX_SEC = 600;
+inline constexpr int LOW_SPEED_BYTES_MAX = 1 << 20;
+inline constexpr int LOW_SPEED_SEC_MAX = 3600;
 
 // Reads "skylark.ini" of the work folder (ending with "/"); a missing file, a missing or
 // unreadable value gives the default.

@@ -78,27 +78,36 @@ TEST_F(SettingsDialogTest, DownSetShowsTheRecordAndStoresOnlyValidValuesCutTo16B
     }
 }
 
-TEST_F(SettingsDialogTest, DownSetTakesThePageIntervalInSeconds) {
+// The page interval (seconds) and the low-speed limit are kept beside soft.dat's record.
+TEST_F(SettingsDialogTest, DownSetTakesThePageIntervalAndTheLowSpeedLimit) {
     const struct {
-        const char16_t* text;
+        const char16_t* interval;
+        const char16_t* lowSpeed;
+        const char16_t* lowSpeedTime;
         bool accepted;
-        int storedMs;
+        int intervalMs;
+        int lowSpeedBytes;
     } cases[] = {
-        {u"1.5", true, 1500}, {u"0", true, 0},       {u"600", true, 600000},
-        {u"-1", false, 3000}, {u"601", false, 3000}, {u"abc", false, 3000},
+        {u"1.5", u"1024", u"30", true, 1500, 1024},   {u"0", u"0", u"1", true, 0, 0},
+        {u"600", u"2048", u"60", true, 600000, 2048}, {u"-1", u"1024", u"30", false, 3000, 1024},
+        {u"601", u"1024", u"30", false, 3000, 1024},  {u"abc", u"1024", u"30", false, 3000, 1024},
+        {u"3", u"-5", u"30", false, 3000, 1024},      {u"3", u"1024", u"0", false, 3000, 1024},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        SCOPED_TRACE(QString::fromUtf16(c.interval).toStdString());
         ST_DOWNPARAM record = kOldDown;
         ST_MORESETTINGS more;
         CDlgDownSet dialog(record, more);
         dialog.show();
         EXPECT_EQ(static_cast<QLineEdit*>(dialog.control(CDlgDownSet::IDC_PAGEINTERVAL))->text(),
                   u"3"_qs);
-        SetText(dialog.control(CDlgDownSet::IDC_PAGEINTERVAL), QString::fromUtf16(c.text));
+        SetText(dialog.control(CDlgDownSet::IDC_PAGEINTERVAL), QString::fromUtf16(c.interval));
+        SetText(dialog.control(CDlgDownSet::IDC_LOWSPEED), QString::fromUtf16(c.lowSpeed));
+        SetText(dialog.control(CDlgDownSet::IDC_LOWSPEEDTIME), QString::fromUtf16(c.lowSpeedTime));
         static_cast<QPushButton*>(dialog.control(CDlgDownSet::IDC_OK))->click();
         EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
-        EXPECT_EQ(more.pageIntervalMs, c.storedMs);
+        EXPECT_EQ(more.pageIntervalMs, c.intervalMs);
+        EXPECT_EQ(more.lowSpeedBytesPerSec, c.lowSpeedBytes);
     }
 }
 

@@ -87,4 +87,15 @@ TEST_F(SettingsCommandTest, EditedFileIsBroughtWithinLimitsToldAndPrinted) {
     EXPECT_EQ(saved.downParams[SITE_LOFTER].threadCount, 5);
 }
 
+// "--help" after any verb is the verb's help, never an argument.
+TEST(VerbHelp, EveryVerbAnswersHelp) {
+    QTemporaryDir dir;
+    for (const char* verb : {"settings", "fetch", "list", "download"}) {
+        const CliRun run = RunCli({verb, "--help"}, dir.path());
+        EXPECT_EQ(run.exitCode, 0) << verb;
+        EXPECT_TRUE(run.out.startsWith("usage: skylark-cli " + QByteArray(verb))) << verb;
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("soft.dat")));
+}
+
 } // namespace

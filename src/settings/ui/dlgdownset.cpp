@@ -21,6 +21,13 @@ uint16_t FieldValue(const QWidget* field) {
     return ok ? uint16_t(value) : 0;
 }
 
+// A whole number from min to max in the field; false when it holds none.
+bool ReadNumber(const QWidget* field, int min, int max, int& value) {
+    bool ok = false;
+    value = static_cast<const QLineEdit*>(field)->text().trimmed().toInt(&ok);
+    return ok && value >= min && value <= max;
+}
+
 } // namespace
 
 CDlgDownSet::CDlgDownSet(ST_DOWNPARAM& record, ST_MORESETTINGS& more, QWidget* parent)
@@ -45,11 +52,23 @@ CDlgDownSet::CDlgDownSet(ST_DOWNPARAM& record, ST_MORESETTINGS& more, QWidget* p
         form->addRow(QString::fromUtf16(field.label), edit);
         controls_.insert(field.id, edit);
     }
-    auto* interval = new QLineEdit(QString::number(more.pageIntervalMs / 1000.0), group);
-    interval->setToolTip(QStringLiteral(
-        "两次读取帖子页面之间至少等待的秒数；LOFTER 拒绝读得更快的请求。0 表示不等待。"));
-    form->addRow(QStringLiteral("页面间隔(秒, 0~%1)：").arg(PAGE_INTERVAL_MAX_SEC), interval);
-    controls_.insert(IDC_PAGEINTERVAL, interval);
+    const auto addField = [&](int id, const QString& label, const QString& value,
+                              const QString& tip) {
+        auto* edit = new QLineEdit(value, group);
+        edit->setToolTip(tip);
+        form->addRow(label, edit);
+        controls_.insert(id, edit);
+    };
+    addField(IDC_PAGEINTERVAL, QStringLiteral("页面间隔(秒, 0~%1)：").arg(PAGE_INTERVAL_MAX_SEC),
+             QString::number(more.pageIntervalMs / 1000.0),
+             QStringLiteral("两次读取帖子页面之间至少等待的秒数；LOFTER 拒绝读得更快的请求。"
+                            "0 表示不等待。"));
+    addField(IDC_LOWSPEED, QStringLiteral("最低速度(字节/秒)："),
+             QString::number(more.lowSpeedBytesPerSec),
+             QStringLiteral("一张图片的速度持续低于此值时按超时处理；0 表示不检查。"));
+    addField(IDC_LOWSPEEDTIME, QStringLiteral("低速时长(S, 1~%1)：").arg(LOW_SPEED_SEC_MAX),
+             QString::number(more.lowSpeedSec),
+             QStringLiteral("速度低于最低速度持续这么久，这张图片即按超时处理。"));
     auto* ok = new QPushButton(QStringLiteral("确 定"), this);
     ok->setDefault(true);
     controls_.insert(IDC_OK, ok);
@@ -72,9 +91,13 @@ void CDlgDownSet::OnOK() {
     // A window that holds no size would refuse every picture; a time-out beyond an hour is
     // a typing slip that would hold every stalled picture that long.
     const bool sizesMeet = maxSize == 0 || minSize <= maxSize;
+    int lowSpeed = 0;
+    int lowSpeedTime = 0;
     if (threads < THREADS_MIN || threads > THREADS_MAX || timeout < TIMEOUT_MIN_SEC ||
         timeout > TIMEOUT_MAX_SEC || !sizesMeet || !intervalRead || !(interval >= 0) ||
-        interval > PAGE_INTERVAL_MAX_SEC) {
+        interval > PAGE_INTERVAL_MAX_SEC ||
+        !ReadNumber(control(IDC_LOWSPEED), 0, LOW_SPEED_BYTES_MAX, lowSpeed) ||
+        !ReadNumber(control(IDC_LOWSPEEDTIME), 1, LOW_SPEED_SEC_MAX, lowSpeedTime)) {
         ShowMessage(this, QStringLiteral("参数错误"));
         return;
     }
@@ -83,5 +106,7 @@ void CDlgDownSet::OnOK() {
     record_.minSizeK = minSize;
     record_.maxSizeK = maxSize;
     more_.pageIntervalMs = int(std::lround(interval * 1000));
+    more_.lowSpeedBytesPerSec = lowSpeed;
+    more_.lowSpeedSec = lowSpeedTime;
     accept();
 }

@@ -16,6 +16,8 @@ class CDlgDownSet : public QDialog {
         IDC_THREADS = 1002,
         IDC_TIMEOUT = 1003,
         IDC_PAGEINTERVAL = 1004,
+        IDC_LOWSPEED = 1005,
+        IDC_LOWSPEEDTIME = 1006,
         IDC_OK = 1023,
     };
 
