@@ -57,7 +57,8 @@ TEST(FakeLofterProgram, RefusesBadArguments) {
                                     QStringList{"--gzip", "maybe", "--generate", "1,1"},
                                     QStringList{"/nonexistent/site.json"},
                                     QStringList{"--theme", "dark", "--generate", "1,1"},
-                                    QStringList{"--page-interval-ms", "-5", "--generate", "1,1"}}) {
+                                    QStringList{"--page-interval-ms", "-5", "--generate", "1,1"},
+                                    QStringList{"--api-failure", "slow", "--generate", "1,1"}}) {
         QProcess program;
         program.start(QStringLiteral(FAKE_LOFTER_PROGRAM), args);
         ASSERT_TRUE(program.waitForFinished(30000));
@@ -66,11 +67,12 @@ TEST(FakeLofterProgram, RefusesBadArguments) {
     }
 }
 
-// The theme and the post-page interval reach the generated blog.
-TEST(FakeLofterProgram, ThemeAndPageIntervalApplyToTheGeneratedBlog) {
+// The theme, the post-page interval and the app interface's failure reach the generated blog.
+TEST(FakeLofterProgram, ThemePageIntervalAndApiFailureApplyToTheGeneratedBlog) {
     QProcess program;
     program.start(QStringLiteral(FAKE_LOFTER_PROGRAM),
-                  {"--generate", "2,2", "--theme", "legacy", "--page-interval-ms", "600000"});
+                  {"--generate", "2,2", "--theme", "legacy", "--page-interval-ms", "600000",
+                   "--api-failure", "status500"});
     ASSERT_TRUE(program.waitForStarted(10000));
     const QString base = QString::fromUtf8(OutputUntil(program, "\n")).trimmed();
     ASSERT_TRUE(base.startsWith("http://127.0.0.1:")) << base.toStdString();
@@ -83,6 +85,12 @@ TEST(FakeLofterProgram, ThemeAndPageIntervalApplyToTheGeneratedBlog) {
     ASSERT_TRUE(page);
     EXPECT_NE(page->body.find("http://nos.netease.com/imglf"), std::string::npos);
     EXPECT_EQ(client.Get(post)->status, 302);
+    const auto listing =
+        client.Post("/v2.0/blogHomePage.api?product=lofter-android-7.9.10",
+                    "method=getPostLists&offset=0&limit=200&blogdomain=gen.lofter.com",
+                    "application/x-www-form-urlencoded");
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(listing->status, 500);
 
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(30000));

@@ -56,12 +56,13 @@ TEST(SiteDescription, BadDescriptionsNameTheirFault) {
         {R"({"delayMs": 1.5})", "delayMs"},
         {R"({"blogs": [{"name": "a", "id": 1, "theme": "dark"}]})",
          "theme must be classic, bigimg, mobile or legacy"},
-        {R"({"blogs": [{"name": "a", "id": 1, "posts": [{"type": "video"}]}]})",
+        {R"({"blogs": [{"name": "a", "id": 1, "posts": [{"type": "audio"}]}]})",
          "blogs[0].posts[0]: type"},
         {R"({"blogs": [{"name": "a", "id": 1, "archiveParams": 4}]})", "archiveParams"},
         {R"({"blogs": [{"name": "a", "id": 1, "loginRedirect": true}]})", "loginRedirect"},
         {R"({"rateLimitStatus": 404})", "rateLimitStatus"},
         {R"({"rateLimitRetryAfter": -1})", "rateLimitRetryAfter"},
+        {R"({"apiFailure": "timeout"})", "apiFailure must be none, status500, html or meta"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -73,10 +74,11 @@ TEST(SiteDescription, BadDescriptionsNameTheirFault) {
 TEST(SiteDescription, ServiceBehavioursParse) {
     const char* const json = R"({
         "postPageIntervalMs": 250, "rateLimitRetryAfter": 0, "rateLimitStatus": 429,
+        "apiFailure": "html",
         "blogs": [
             { "name": "a", "id": 1, "cookie": "S=1", "loginRedirect": true, "rateLimited": true,
               "archiveParams": 3, "theme": "legacy",
-              "posts": [{ "type": "answer" }, { "type": "text" }, {}] },
+              "posts": [{ "type": "answer" }, { "type": "text" }, { "type": "video" }, {}] },
             { "name": "b", "id": 2 } ] })";
     std::string error;
     const auto site = ParseSite(QByteArray(json), error);
@@ -84,6 +86,7 @@ TEST(SiteDescription, ServiceBehavioursParse) {
     EXPECT_EQ(site->options.postPageIntervalMs, 250);
     EXPECT_EQ(site->options.rateLimitRetryAfter, 0);
     EXPECT_EQ(site->options.rateLimitStatus, 429);
+    EXPECT_EQ(site->options.apiFailure, ApiFailure::Html);
     const Blog& a = site->blogs[0];
     EXPECT_TRUE(a.loginRedirect);
     EXPECT_TRUE(a.rateLimited);
@@ -91,7 +94,8 @@ TEST(SiteDescription, ServiceBehavioursParse) {
     EXPECT_EQ(a.theme, Theme::Legacy);
     EXPECT_EQ(a.posts[0].type, PostType::Answer);
     EXPECT_EQ(a.posts[1].type, PostType::Text);
-    EXPECT_EQ(a.posts[2].type, PostType::Photo);
+    EXPECT_EQ(a.posts[2].type, PostType::Video);
+    EXPECT_EQ(a.posts[3].type, PostType::Photo);
     const Blog& b = site->blogs[1];
     EXPECT_FALSE(b.loginRedirect || b.rateLimited);
     EXPECT_EQ(b.archiveParams, 5);

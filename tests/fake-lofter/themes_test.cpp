@@ -53,13 +53,14 @@ class PostPageThemes : public ::testing::Test {
             {"big", Theme::BigImg}, {"mobile", Theme::Mobile}, {"legacy", Theme::Legacy}};
         for (const auto& [name, theme] : themes) {
             site.blogs.push_back(
-                GeneratedBlog(name, std::to_string(401 + site.blogs.size()), 3, 3));
+                GeneratedBlog(name, std::to_string(401 + site.blogs.size()), 4, 3));
             site.blogs.back().theme = theme;
         }
         Blog& phone = site.blogs[mobile];
         phone.posts[1].type = PostType::Text;
         phone.posts[1].title = "东京 \"夜景\" </script> & \\";
         phone.posts[2].type = PostType::Answer;
+        phone.posts[3].type = PostType::Video;
         site.blogs[legacy].requireReferer = true;
         return site;
     }
@@ -119,7 +120,7 @@ TEST_F(PostPageThemes, BigImgGivesTheLargeCopyOfExactlyThePostsPictures) {
 }
 
 TEST_F(PostPageThemes, MobilePageHoldsThePicturesOnlyInItsJsonByPostType) {
-    for (std::size_t post = 0; post < 3; ++post) {
+    for (std::size_t post = 0; post < 4; ++post) {
         const std::string body = Page(mobile, post);
         const std::string start = "<script>window.__initialize_data__ = ";
         const auto begin = body.find(start);
@@ -138,7 +139,9 @@ TEST_F(PostPageThemes, MobilePageHoldsThePicturesOnlyInItsJsonByPostType) {
         EXPECT_EQ(view["title"].toString().toStdString(), site.blogs[mobile].posts[post].title);
 
         std::vector<std::string> pictures;
-        if (post == 0) {
+        std::vector<std::string> expected = Classic(mobile, post, true);
+        switch (site.blogs[mobile].posts[post].type) {
+        case PostType::Photo:
             EXPECT_EQ(view["type"].toInt(), 2);
             for (const QJsonValue link : view["photoPostView"]["photoLinks"].toArray()) {
                 pictures.push_back(link["orign"].toString().toStdString());
@@ -146,15 +149,27 @@ TEST_F(PostPageThemes, MobilePageHoldsThePicturesOnlyInItsJsonByPostType) {
                 EXPECT_EQ(link["middle"].toString().toStdString(), pictures.back() + largeCopy);
                 EXPECT_EQ(link["small"].toString().toStdString(), pictures.back() + pageCopy);
             }
-        } else if (post == 1) {
+            break;
+        case PostType::Text:
             EXPECT_EQ(view["type"].toInt(), 1);
             pictures = Values(view["textPostView"]["content"].toString(), "<img src=\"");
-        } else {
+            break;
+        case PostType::Answer:
             EXPECT_EQ(view["type"].toInt(), 5);
             for (const QJsonValue image : view["answerPostView"]["images"].toArray())
                 pictures.push_back(image["orign"].toString().toStdString());
+            break;
+        case PostType::Video: {
+            EXPECT_EQ(view["type"].toInt(), 4);
+            // A JSON text, as in the app interface; its one address stands for the video.
+            const QJsonDocument embed =
+                QJsonDocument::fromJson(view["videoPostView"]["embed"].toString().toUtf8());
+            pictures.push_back(embed["originUrl"].toString().toStdString());
+            expected.resize(1);
+            break;
         }
-        EXPECT_EQ(pictures, Classic(mobile, post, true)) << post;
+        }
+        EXPECT_EQ(pictures, expected) << post;
         EXPECT_EQ(Offered(mobile, post, false), pictures) << post;
     }
 }

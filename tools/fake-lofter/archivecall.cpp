@@ -1,7 +1,5 @@
 #include "archivecall.h"
 
-#include "picturebytes.h"
-
 #include <QString>
 
 #include <algorithm>
@@ -74,14 +72,13 @@ std::string ScriptString(const std::string& utf8) {
 // with other properties between them, as in the service's replies.
 void WritePost(std::ostream& out, const std::string& var, const std::string& blogInfo,
                const Blog& blog, const Post& post) {
-    const auto postId = SeedOf(post.permalink) % 1000000000;
     out << var << ".allowView=100;" << var << ".blogId=" << blog.id << ";" << var
         << ".blogInfo=" << blogInfo << ";" << var << ".collectionId=0;" << var
         << ".publishTime=" << post.time << ";" << var << ".time=" << post.time << ";" << var
         << ".commentCount=" << post.pictures.size() << ";" << var
         << ".title=" << ScriptString(post.title) << ";" << var << ".valid=0;" << var
         << ".photoLinks=null;" << var << ".permalink=" << ScriptString(post.permalink) << ";" << var
-        << ".id=" << postId << ";" << var << ".noticeLinkTitle="
+        << ".id=" << PostId(post) << ";" << var << ".noticeLinkTitle="
         << (post.noticeLinkTitle.empty() ? "null" : ScriptString(post.noticeLinkTitle)) << ";"
         << var << ".tag=" << ScriptString("日常") << ";\r\n";
 }
@@ -128,14 +125,10 @@ std::optional<ArchiveQuery> ParseArchiveCall(const std::string& body) {
 std::string ArchiveReply(const Blog* blog, const ArchiveQuery& query) {
     std::vector<const Post*> posts;
     if (blog) {
-        for (const Post& post : blog->posts) {
-            if (post.time < query.before)
-                posts.push_back(&post);
+        for (const Post* post : NewestFirst(*blog)) {
+            if (post->time < query.before && posts.size() < static_cast<std::size_t>(query.count))
+                posts.push_back(post);
         }
-        std::stable_sort(posts.begin(), posts.end(),
-                         [](const Post* a, const Post* b) { return a->time > b->time; });
-        if (posts.size() > static_cast<std::size_t>(query.count))
-            posts.resize(query.count);
     }
     std::ostringstream out;
     out << replyHead;

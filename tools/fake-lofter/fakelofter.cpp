@@ -5,6 +5,7 @@
 #include "pages.h"
 #include "pictureaddress.h"
 #include "picturebytes.h"
+#include "postlistcall.h"
 
 #include <httplib.h>
 
@@ -204,6 +205,8 @@ void FakeLofter::route() {
                   serve(std::bind_front(&FakeLofter::archiveCall, this)));
     server_->Get(anyHost + "/" + word + "/post/" + word,
                  serve(std::bind_front(&FakeLofter::postPage, this)));
+    server_->Post(anyHost + "/v2\\.0/blogHomePage\\.api",
+                  serve(std::bind_front(&FakeLofter::apiCall, this)));
     server_->Get(anyHost + "/img/" + word + "/" + word + "/([0-9]+)\\.([A-Za-z0-9]+)",
                  serve(std::bind_front(&FakeLofter::picture, this), true));
     const auto notFound = [this](const httplib::Request& request, httplib::Response& response) {
@@ -336,6 +339,27 @@ FakeLofter::Reply FakeLofter::picture(const httplib::Request& request) {
     return reply;
 }
 
+// Neither guarded nor rate limited: the app's interface lists any blog to anyone.
+FakeLofter::Reply FakeLofter::apiCall(const httplib::Request& request) {
+    const std::string json = "application/json; charset=utf-8";
+    std::shared_lock lock(siteMutex_);
+    switch (site_.options.apiFailure) {
+    case ApiFailure::None:
+        break;
+    case ApiFailure::Status500:
+        return {Hit::ApiCall, 500, ErrorPage(500)};
+    case ApiFailure::Html:
+        return {Hit::ApiCall, 200, LoginPage(base_)};
+    case ApiFailure::Meta:
+        return {Hit::ApiCall, 200, PostListError(500), json};
+    }
+    const auto query = ParsePostListCall(request.body);
+    if (!query)
+        return {Hit::ApiCall, 200, PostListError(400), json};
+    const Blog* blog = BlogNamed(site_, query->blogName);
+    return {Hit::ApiCall, 200, PostListReply(base_, blog, *query), json};
+}
+
 FakeLofter::Reply FakeLofter::signIn() {
     std::shared_lock lock(siteMutex_);
     Reply reply{Hit::SignIn, 200, SignedInPage(base_, site_)};
@@ -376,8 +400,8 @@ bool FakeLofter::waitUntil(Clock::time_point deadline) {
 
 std::vector<std::string> FakeLofter::pictureUrls(bool original) const {
     return eachPicture([this, original](const Blog& blog, const Post& post, std::size_t index) {
-        return original ? base_ + PicturePath(blog, post, index)
-                        : PagePictureAddress(base_, blog, post, index);
+        return std::optional(original ? base_ + PicturePath(blog, post, index)
+                                      : PagePictureAddress(base_, blog, post, index));
     });
 }
 
@@ -392,8 +416,10 @@ std::vector<std::string> FakeLofter::eachPicture(const Address& address) const {
     std::vector<std::string> urls;
     for (const Blog& blog : site_.blogs) {
         for (const Post& post : blog.posts) {
-            for (std::size_t i = 0; i < post.pictures.size(); ++i)
-                urls.push_back(address(blog, post, i));
+            for (std::size_t i = 0; i < post.pictures.size(); ++i) {
+                if (auto url = address(blog, post, i))
+                    urls.push_back(std::move(*url));
+            }
         }
     }
     return urls;

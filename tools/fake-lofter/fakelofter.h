@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <thread>
@@ -39,6 +40,7 @@ enum class Hit {
     Guarded,        // a guarded blog's page or call without the cookie: the login page, or with
                     // loginRedirect the redirect to "front/login"
     Refused,        // a picture answered with 403 (no Referer) or its own status
+    ApiCall,        // the phone app's interface "v2.0/blogHomePage.api", whatever it answered
     NotFound,
 };
 constexpr std::size_t hitKinds = static_cast<std::size_t>(Hit::NotFound) + 1;
@@ -73,6 +75,7 @@ class FakeLofter {
     std::vector<std::string> pictureUrls(bool original) const;
     // The same pictures, in the same order, as the post page of each blog's theme offers them
     // (entities decoded), or with original set where the originals are served (see README.md).
+    // The mobile page offers only the first picture of a video post.
     std::vector<std::string> themedPictureUrls(bool original) const;
 
     int count(Hit hit) const { return counts_[static_cast<std::size_t>(hit)]; }
@@ -83,7 +86,9 @@ class FakeLofter {
 
   private:
     struct Reply;
-    using Address = std::function<std::string(const Blog&, const Post&, std::size_t index)>;
+    // A picture's address, or nullopt to leave the picture out.
+    using Address =
+        std::function<std::optional<std::string>(const Blog&, const Post&, std::size_t index)>;
 
     void route();
     void answer(const httplib::Request& request, httplib::Response& response, Reply reply);
@@ -91,6 +96,7 @@ class FakeLofter {
     Reply archiveCall(const httplib::Request& request);
     Reply postPage(const httplib::Request& request);
     Reply picture(const httplib::Request& request);
+    Reply apiCall(const httplib::Request& request);
     Reply signIn();
     Reply guarded(const Blog& blog) const;
     Reply rateLimited(const ServeOptions& options) const;

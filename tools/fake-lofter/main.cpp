@@ -16,7 +16,8 @@ namespace {
 const char* const usage =
     "usage: fake-lofter [--port N] [--generate POSTS,PICS[,SEED]] [--delay-ms N]\n"
     "                   [--rate KBPS] [--gzip on|off] [--page-interval-ms N]\n"
-    "                   [--theme classic|bigimg|mobile|legacy] [--print-pictures] [--log]\n"
+    "                   [--theme classic|bigimg|mobile|legacy]\n"
+    "                   [--api-failure none|status500|html|meta] [--print-pictures] [--log]\n"
     "                   [FILE.json]\n"
     "Prints its base address as the first line, then serves until SIGINT or SIGTERM.\n";
 
@@ -61,6 +62,7 @@ int main(int argc, char* argv[]) {
     std::string file, gzip;
     long long delayMs = -1, rateKBps = -1, pageIntervalMs = -1;
     std::optional<fakelofter::Theme> theme;
+    std::optional<fakelofter::ApiFailure> apiFailure;
     bool printPictures = false, log = false;
     std::optional<fakelofter::GenerateOptions> generate;
     for (int i = 1; i < argc; ++i) {
@@ -89,6 +91,10 @@ int main(int argc, char* argv[]) {
             theme = fakelofter::ThemeNamed(argv[++i]);
             if (!theme)
                 return Fail("--theme wants classic, bigimg, mobile or legacy");
+        } else if (arg == "--api-failure" && hasValue) {
+            apiFailure = fakelofter::ApiFailureNamed(argv[++i]);
+            if (!apiFailure)
+                return Fail("--api-failure wants none, status500, html or meta");
         } else if (arg == "--gzip" && hasValue) {
             gzip = argv[++i];
             if (gzip != "on" && gzip != "off")
@@ -134,6 +140,8 @@ int main(int argc, char* argv[]) {
         site.options.gzip = gzip == "on";
     if (pageIntervalMs >= 0)
         site.options.postPageIntervalMs = static_cast<int>(pageIntervalMs);
+    if (apiFailure)
+        site.options.apiFailure = *apiFailure;
     if (theme) {
         for (fakelofter::Blog& blog : site.blogs)
             blog.theme = *theme;

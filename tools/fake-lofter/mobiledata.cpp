@@ -1,9 +1,8 @@
 #include "mobiledata.h"
 
-#include "html.h"
+#include "apppictures.h"
 #include "pictureaddress.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -15,53 +14,28 @@ QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QJsonArray PhotoLinks(const std::string& base, const Blog& blog, const Post& post) {
-    QJsonArray links;
-    for (std::size_t i = 0; i < post.pictures.size(); ++i) {
-        const QString original = Text(base + PicturePath(blog, post, i));
-        links.append(QJsonObject{{"orign", original},
-                                 {"raw", original},
-                                 {"middle", original + "?" + bigResizeQuery},
-                                 {"small", original + "?" + resizeQuery},
-                                 {"imgWidth", 1680},
-                                 {"imgHeight", 1120}});
-    }
-    return links;
-}
-
-// A text post's pictures stand in its HTML, as its author placed them.
-QString TextContent(const std::string& base, const Blog& blog, const Post& post) {
-    std::string html = "<p>" + Html(post.title) + "</p>";
-    for (std::size_t i = 0; i < post.pictures.size(); ++i)
-        html += "<p><img src=\"" + Html(base + PicturePath(blog, post, i)) + "\"></p>";
-    return Text(html);
-}
-
-QJsonArray AnswerImages(const std::string& base, const Blog& blog, const Post& post) {
-    QJsonArray images;
-    for (std::size_t i = 0; i < post.pictures.size(); ++i)
-        images.append(QJsonObject{{"orign", Text(base + PicturePath(blog, post, i))}});
-    return images;
-}
-
 QJsonObject PostView(const std::string& base, const Blog& blog, const Post& post) {
+    // The page's JSON links the originals, and the copies at the page's sizes.
+    const std::vector<AppPicture> pictures =
+        AppPictures(base, blog, post, {"", bigResizeQuery, resizeQuery});
     QJsonObject view{{"title", Text(post.title)},
                      {"permalink", Text(post.permalink)},
                      {"publishTime", static_cast<double>(post.time)},
-                     {"blogId", Text(blog.id)}};
+                     {"blogId", Text(blog.id)},
+                     {"type", AppType(post.type)}};
     switch (post.type) {
     case PostType::Photo:
-        view["type"] = 2;
-        view["photoPostView"] = QJsonObject{{"photoLinks", PhotoLinks(base, blog, post)}};
+        view["photoPostView"] = QJsonObject{{"photoLinks", PhotoLinks(pictures)}};
         break;
     case PostType::Text:
-        view["type"] = 1;
-        view["textPostView"] = QJsonObject{{"content", TextContent(base, blog, post)}};
+        view["textPostView"] = QJsonObject{{"content", TextContent(post, pictures)}};
         break;
     case PostType::Answer:
-        view["type"] = 5;
         view["answerPostView"] = QJsonObject{{"questionContent", Text(post.noticeLinkTitle)},
-                                             {"images", AnswerImages(base, blog, post)}};
+                                             {"images", AnswerImages(pictures)}};
+        break;
+    case PostType::Video:
+        view["videoPostView"] = QJsonObject{{"embed", JsonText(VideoEmbed(pictures))}};
         break;
     }
     return view;

@@ -44,7 +44,10 @@ std::string RedirectPage(const std::string& location) {
 
 std::string ErrorPage(int status) {
     return Head(std::to_string(status) + " - LOFTER") + "<body>\n<p>" +
-           (status == 404 ? "页面不存在。" : "禁止访问。") + "</p>\n</body>\n</html>\n";
+           (status == 404   ? "页面不存在。"
+            : status >= 500 ? "服务器出错了。"
+                            : "禁止访问。") +
+           "</p>\n</body>\n</html>\n";
 }
 
 } // namespace fakelofter

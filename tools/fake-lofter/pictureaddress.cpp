@@ -9,6 +9,9 @@ namespace fakelofter {
 const char* const resizeQuery = "imageView&thumbnail=500x0&quality=96&stripmeta=0";
 const char* const bigResizeQuery = "imageView&thumbnail=1680x0&quality=96&stripmeta=0";
 const char* const avatarQuery = "imageView&thumbnail=64x64";
+const char* const appQuery = "imageView&thumbnail=1680x0&quality=96&watermark&type=jpg";
+const char* const appMiddleQuery = "imageView&thumbnail=500x0&quality=96&watermark&type=jpg";
+const char* const appSmallQuery = "imageView&thumbnail=164x164&quality=90&type=jpg";
 
 namespace {
 
@@ -38,8 +41,9 @@ bool IsPictureHost(const std::string& host) {
     return std::regex_match(host, pictureHost);
 }
 
-std::string ThemedPictureAddress(const std::string& base, const Blog& blog, const Post& post,
-                                 std::size_t index, bool original) {
+std::optional<std::string> ThemedPictureAddress(const std::string& base, const Blog& blog,
+                                                const Post& post, std::size_t index,
+                                                bool original) {
     const std::string path = PicturePath(blog, post, index);
     switch (blog.theme) {
     case Theme::Classic:
@@ -47,6 +51,9 @@ std::string ThemedPictureAddress(const std::string& base, const Blog& blog, cons
     case Theme::BigImg:
         return original ? base + path : base + path + "?" + bigResizeQuery;
     case Theme::Mobile:
+        // The app's JSON gives a video post one address, the video's.
+        if (post.type == PostType::Video && index > 0)
+            return std::nullopt;
         return base + path;
     case Theme::Legacy:
         return original ? PictureHostAddress(path) : RetiredHostAddress(path) + "?" + resizeQuery;

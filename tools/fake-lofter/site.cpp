@@ -1,6 +1,7 @@
 #include "site.h"
 
 #include "generate.h"
+#include "picturebytes.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <initializer_list>
 #include <set>
 #include <utility>
@@ -37,8 +39,14 @@ const Names<Theme> themeNames = {{"classic", Theme::Classic},
                                  {"bigimg", Theme::BigImg},
                                  {"mobile", Theme::Mobile},
                                  {"legacy", Theme::Legacy}};
-const Names<PostType> postTypeNames = {
-    {"photo", PostType::Photo}, {"text", PostType::Text}, {"answer", PostType::Answer}};
+const Names<PostType> postTypeNames = {{"photo", PostType::Photo},
+                                       {"text", PostType::Text},
+                                       {"answer", PostType::Answer},
+                                       {"video", PostType::Video}};
+const Names<ApiFailure> apiFailureNames = {{"none", ApiFailure::None},
+                                           {"status500", ApiFailure::Status500},
+                                           {"html", ApiFailure::Html},
+                                           {"meta", ApiFailure::Meta}};
 
 template <typename Value>
 std::optional<Value> Named(const Names<Value>& names, const std::string& name) {
@@ -238,7 +246,8 @@ class Reader {
             !number(object, "postPageIntervalMs", site.options.postPageIntervalMs, 0, 3600000,
                     "site") ||
             !oneOf(object, "rateLimitStatus", site.options.rateLimitStatus, {302, 429, 503},
-                   "site"))
+                   "site") ||
+            !choice(object, "apiFailure", site.options.apiFailure, apiFailureNames, "site"))
             return false;
         if (object.contains("rateLimitRetryAfter")) {
             int seconds = 0;
@@ -293,6 +302,34 @@ std::optional<Site> LoadSite(const std::string& path, std::string& error) {
 
 std::optional<Theme> ThemeNamed(const std::string& name) {
     return Named(themeNames, name);
+}
+
+std::optional<ApiFailure> ApiFailureNamed(const std::string& name) {
+    return Named(apiFailureNames, name);
+}
+
+std::vector<const Post*> NewestFirst(const Blog& blog) {
+    std::vector<const Post*> posts;
+    for (const Post& post : blog.posts)
+        posts.push_back(&post);
+    std::stable_sort(posts.begin(), posts.end(),
+                     [](const Post* a, const Post* b) { return a->time > b->time; });
+    return posts;
+}
+
+std::int64_t PostId(const Post& post) {
+    const std::string& permalink = post.permalink;
+    const std::size_t underscore = permalink.find('_');
+    if (underscore != std::string::npos) {
+        std::uint64_t id = 0;
+        const char* first = permalink.data() + underscore + 1;
+        const char* last = permalink.data() + permalink.size();
+        const auto [end, error] = std::from_chars(first, last, id, 16);
+        // Kept below 2^53, so that JSON readers that hold numbers as doubles read it exactly.
+        if (error == std::errc() && end == last && first != last && id < (1ULL << 53))
+            return static_cast<std::int64_t>(id);
+    }
+    return static_cast<std::int64_t>(SeedOf(permalink) % 1000000000);
 }
 
 std::string PicturePath(const Blog& blog, const Post& post, std::size_t index) {

@@ -17,8 +17,13 @@ enum class PictureFormat { Jpeg, Png, Gif, Bmp };
 // script, and old pages that link the retired picture host.
 enum class Theme { Classic, BigImg, Mobile, Legacy };
 
-// What a post is on the service; only the mobile page's JSON tells them apart.
-enum class PostType { Photo, Text, Answer };
+// What a post is on the service; only the phone app's JSON (the mobile page's and the app
+// interface's) tells them apart.
+enum class PostType { Photo, Text, Answer, Video };
+
+// How the phone app's interface fails, to exercise a client's fallback: not at all, with HTTP
+// 500, with an HTML page in place of its JSON, or with an error status in the JSON.
+enum class ApiFailure { None, Status500, Html, Meta };
 
 struct Picture {
     std::string ext = "jpg";             // the extension in the picture's address
@@ -59,6 +64,7 @@ struct ServeOptions {
     int postPageIntervalMs = 0;
     std::optional<int> rateLimitRetryAfter; // seconds, sent with a refusal when set
     int rateLimitStatus = 302;              // 302 (to the notice page), 429 or 503
+    ApiFailure apiFailure = ApiFailure::None;
 };
 
 struct Site {
@@ -72,6 +78,18 @@ std::optional<Site> LoadSite(const std::string& path, std::string& error);
 
 // A theme by its name in descriptions: "classic", "bigimg", "mobile" or "legacy".
 std::optional<Theme> ThemeNamed(const std::string& name);
+
+// A failure of the app interface by its name: "none", "status500", "html" or "meta".
+std::optional<ApiFailure> ApiFailureNamed(const std::string& name);
+
+// The blog's posts newest first, as the service lists them; posts of the same time keep their
+// order.
+std::vector<const Post*> NewestFirst(const Blog& blog);
+
+// The post's number on the service: the part of its permalink after "_" in hexadecimal, as the
+// service's permalinks (and DefaultPermalink) are made; for a permalink of another shape, a
+// stable number of its own.
+std::int64_t PostId(const Post& post);
 
 // Picture path below the base address: "img/<blog>/<permalink>/<n>.<ext>", n from 1.
 std::string PicturePath(const Blog& blog, const Post& post, std::size_t index);

@@ -1,0 +1,285 @@
+// The phone app's interface, which lists a blog's posts with their pictures as JSON: paging by
+// offset, each post type's fields, errors in the reply's meta, and the failures that send a
+// client to its fallback.
+
+#include "fakelofter.h"
+#include "support.h"
+
+#include <httplib.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
+namespace {
+
+using namespace fakelofter;
+
+constexpr std::size_t big = 0, kinds = 1; // the blogs
+const char* const apiPath = "/v2.0/blogHomePage.api?product=lofter-android-7.9.10";
+
+std::string ListBody(const std::string& domain, std::size_t offset,
+                     const std::string& limit = "&limit=200") {
+    return "method=getPostLists&offset=" + std::to_string(offset) + limit + "&blogdomain=" + domain;
+}
+
+// The reply's JSON; nullopt when it is not a JSON object.
+std::optional<QJsonObject> Json(const std::string& body) {
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(body));
+    return document.isObject() ? std::optional(document.object()) : std::nullopt;
+}
+
+// A JSON text that a field holds, read as JSON.
+QJsonDocument Nested(const QJsonValue& text) {
+    EXPECT_TRUE(text.isString()) << "a JSON text, not JSON";
+    return QJsonDocument::fromJson(text.toString().toUtf8());
+}
+
+class AppInterface : public ::testing::Test {
+  protected:
+    static Site Blogs() {
+        Site site;
+        // Guarded, rate limited and listed in no order: the interface lists it all the same.
+        Blog blog = GeneratedBlog("big", "501", 450, 1);
+        std::rotate(blog.posts.begin(), blog.posts.begin() + 137, blog.posts.end());
+        std::reverse(blog.posts.begin(), blog.posts.begin() + 200);
+        blog.cookie = "LOFTER_SESS=big";
+        blog.loginRedirect = true;
+        blog.rateLimited = true;
+        site.blogs.push_back(blog);
+
+        site.blogs.push_back(GeneratedBlog("kinds", "601", 4, 3));
+        site.blogs.back().title = "四种 \"帖子\"";
+        std::vector<Post>& posts = site.blogs.back().posts;
+        posts[1].type = PostType::Text;
+        posts[1].title = "东京 \"夜景\" </p> & \\";
+        posts[2].type = PostType::Video;
+        posts[3].type = PostType::Answer;
+        posts[3].title.clear();
+        posts[3].noticeLinkTitle = "问 & 答";
+        return site;
+    }
+
+    httplib::Result Call(const std::string& body) {
+        return client.Post(apiPath, body, "application/x-www-form-urlencoded");
+    }
+
+    // The reply's meta.status and response, asserting that it came as JSON with HTTP 200.
+    QJsonObject Listing(const std::string& body, int& status) {
+        const auto reply = Call(body);
+        EXPECT_TRUE(reply);
+        if (!reply)
+            return {};
+        EXPECT_EQ(reply->status, 200) << body;
+        const auto json = Json(reply->body);
+        EXPECT_TRUE(json) << reply->body;
+        status = json ? (*json)["meta"]["status"].toInt() : 0;
+        return json ? (*json)["response"].toObject() : QJsonObject{};
+    }
+
+    // Permalinks of the blog's posts, newest first.
+    std::vector<std::string> NewestPermalinks(std::size_t blog) const {
+        std::vector<Post> posts = site.blogs[blog].posts;
+        std::sort(posts.begin(), posts.end(),
+                  [](const Post& a, const Post& b) { return a.time > b.time; });
+        std::vector<std::string> permalinks;
+        for (const Post& post : posts)
+            permalinks.push_back(post.permalink);
+        return permalinks;
+    }
+
+    const Site site = Blogs();
+    FakeLofter server{site};
+    httplib::Client client{HostOf(server)};
+};
+
+TEST_F(AppInterface, ListsEveryPostOnceNewestFirstInPagesOf200) {
+    std::vector<qint64> offsets;
+    std::vector<std::string> listed;
+    for (qint64 offset = 0; offset != -1 && offsets.size() < 5;) {
+        offsets.push_back(offset);
+        int status = 0;
+        const QJsonObject response = Listing(ListBody("big.lofter.com", offset), status);
+        ASSERT_EQ(status, 200);
+        for (const QJsonValue entry : response["posts"].toArray())
+            listed.push_back(entry["post"]["permalink"].toString().toStdString());
+        offset = response["offset"].toInteger(-2);
+    }
+    EXPECT_EQ(offsets, (std::vector<qint64>{0, 200, 400}));
+    EXPECT_EQ(listed, NewestPermalinks(big));
+    EXPECT_EQ(server.count(Hit::ApiCall), 3);
+    EXPECT_EQ(server.requests().back().body, ListBody("big.lofter.com", 400));
+}
+
+TEST_F(AppInterface, OffsetAndLimitPickThePageAndTheNextOffset) {
+    const struct {
+        std::size_t offset;
+        std::string limit; // as the body gives it
+        int count;
+        qint64 next;
+    } cases[] = {
+        {0, "&limit=50", 50, 50},    {0, "&limit=1000", 200, 200},
+        {0, "", 200, 200},           {0, "&limit=x", 200, 200},
+        {0, "&limit=0", 200, 200},   {0, "&limit=-5", 200, 200},
+        {430, "&limit=10", 10, 440}, {440, "&limit=10", 10, -1},
+        {445, "&limit=10", 5, -1},   {450, "&limit=10", 0, -1},
+        {9999, "", 0, -1},
+    };
+    const std::vector<std::string> newest = NewestPermalinks(big);
+    for (const auto& c : cases) {
+        const std::string body = ListBody("big.lofter.com", c.offset, c.limit);
+        int status = 0;
+        const QJsonObject response = Listing(body, status);
+        EXPECT_EQ(status, 200) << body;
+        const QJsonArray posts = response["posts"].toArray();
+        ASSERT_EQ(posts.size(), c.count) << body;
+        EXPECT_EQ(response["offset"].toInteger(-2), c.next) << body;
+        if (c.count > 0) {
+            EXPECT_EQ(posts[0]["post"]["permalink"].toString().toStdString(), newest[c.offset])
+                << body;
+        }
+    }
+}
+
+// Each type holds its pictures in its own field; stripped of their queries the addresses are
+// the originals that the classic page's pictures are served from.
+TEST_F(AppInterface, EachPostTypeHoldsItsPicturesInItsOwnField) {
+    int status = 0;
+    const QJsonArray posts = Listing(ListBody("kinds.lofter.com", 0), status)["posts"].toArray();
+    ASSERT_EQ(status, 200);
+    const Blog& blog = site.blogs[kinds];
+    ASSERT_EQ(posts.size(), 4);
+    const struct {
+        int type;
+        const char* field;
+        std::size_t pictures; // a video stands for one picture, its first
+    } expected[] = {{2, "photoLinks", 3}, {1, "content", 3}, {4, "embed", 1}, {5, "images", 3}};
+    const QRegularExpression imgSrc("<img src=\"([^\"]+)\"");
+
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const Post& post = blog.posts[i];
+        const QJsonObject entry = posts[i]["post"].toObject();
+        EXPECT_EQ(entry["type"].toInt(), expected[i].type);
+        EXPECT_EQ(entry["blogId"].toInteger(), 601);
+        EXPECT_EQ(entry["permalink"].toString().toStdString(), post.permalink);
+        EXPECT_EQ(entry["permalink"].toString(),
+                  QString::number(601, 16) + "_" + QString::number(entry["id"].toInteger(), 16));
+        EXPECT_EQ(entry["title"].toString().toStdString(), post.title);
+        EXPECT_EQ(Decoded(entry["digest"].toString().toStdString()).toStdString(),
+                  "<p>" + (i == 3 ? post.noticeLinkTitle : post.title) + "</p>");
+        EXPECT_EQ(entry["publishTime"].toInteger(), post.time);
+        EXPECT_EQ(entry["blogInfo"]["blogName"].toString(), "kinds");
+        EXPECT_EQ(entry["blogInfo"]["blogNickName"].toString().toStdString(), blog.title);
+        for (const char* field : {"photoLinks", "content", "embed", "images"})
+            EXPECT_EQ(entry.contains(field), field == std::string(expected[i].field)) << field;
+
+        QStringList addresses; // as given, with their queries
+        const QJsonValue value = entry[expected[i].field];
+        switch (expected[i].type) {
+        case 2:
+            for (const QJsonValue link : Nested(value).array()) {
+                addresses.append(link["orign"].toString());
+                for (const char* size : {"raw", "middle", "small"}) {
+                    const QString copy = link[size].toString();
+                    EXPECT_TRUE(copy.startsWith(addresses.back().section('?', 0, 0) + "?"))
+                        << size << ": " << copy.toStdString();
+                }
+                EXPECT_TRUE(link["small"].toString().contains("thumbnail=164x164"));
+            }
+            break;
+        case 1:
+            for (const auto& match : imgSrc.globalMatch(value.toString()))
+                addresses.append(Decoded(match.captured(1).toStdString()));
+            break;
+        case 4:
+            addresses.append(Nested(value)["originUrl"].toString());
+            break;
+        case 5:
+            for (const QJsonValue image : Nested(value).array())
+                addresses.append(image["orign"].toString());
+            break;
+        }
+
+        std::vector<std::string> bare;
+        for (const QString& address : addresses) {
+            EXPECT_TRUE(address.contains("?imageView&thumbnail=")) << address.toStdString();
+            bare.push_back(address.section('?', 0, 0).toStdString());
+        }
+        std::vector<std::string> classic; // the classic page's originals
+        for (std::size_t p = 0; p < expected[i].pictures; ++p)
+            classic.push_back(server.baseUrl() + PicturePath(blog, post, p));
+        EXPECT_EQ(bare, classic);
+        for (std::size_t p = 0; p < bare.size(); ++p) {
+            const auto picture = client.Get(bare[p].substr(server.baseUrl().size() - 1));
+            ASSERT_TRUE(picture);
+            EXPECT_EQ(picture->status, 200) << bare[p];
+            EXPECT_EQ(picture->body.size(), post.pictures[p].size) << "the original, whole";
+        }
+    }
+    EXPECT_EQ(server.count(Hit::Picture), 10);
+}
+
+TEST_F(AppInterface, UnknownBlogAndBadCallsAnswerAnErrorInTheMeta) {
+    const struct {
+        std::string body;
+        int status;
+    } cases[] = {
+        {ListBody("nosuch.lofter.com", 0), 4200},
+        {ListBody("kinds", 0), 4200},
+        {ListBody("kinds.lofter.com.example", 0), 4200},
+        {"method=getPostLists&offset=0&limit=200&blogdomain=kinds%2Elofter%2Ecom", 200},
+        {"method=getPostList&offset=0&limit=200&blogdomain=kinds.lofter.com", 400},
+        {"offset=0&limit=200&blogdomain=kinds.lofter.com", 400},
+        {"method=getPostLists&offset=0&limit=200", 400},
+        {"method=getPostLists&offset=-1&limit=200&blogdomain=kinds.lofter.com", 400},
+        {"method=getPostLists&offset=x&limit=200&blogdomain=kinds.lofter.com", 400},
+        {R"({"method":"getPostLists","blogdomain":"kinds.lofter.com"})", 400},
+        {"", 400},
+    };
+    for (const auto& c : cases) {
+        int status = 0;
+        const QJsonObject response = Listing(c.body, status);
+        EXPECT_EQ(status, c.status) << c.body;
+        EXPECT_EQ(response["posts"].toArray().isEmpty(), c.status != 200) << c.body;
+    }
+    EXPECT_EQ(server.count(Hit::ApiCall), static_cast<int>(std::size(cases)));
+}
+
+TEST_F(AppInterface, FailureModesBreakTheReplyInTheirOwnWay) {
+    const struct {
+        ApiFailure failure;
+        int httpStatus;
+        std::optional<int> metaStatus; // nullopt: the reply is not JSON
+    } cases[] = {
+        {ApiFailure::None, 200, 200},
+        {ApiFailure::Status500, 500, std::nullopt},
+        {ApiFailure::Html, 200, std::nullopt},
+        {ApiFailure::Meta, 200, 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.failure));
+        server.edit([&c](Site& served) { served.options.apiFailure = c.failure; });
+        const auto reply = Call(ListBody("kinds.lofter.com", 0));
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, c.httpStatus);
+        const auto json = Json(reply->body);
+        ASSERT_EQ(json.has_value(), c.metaStatus.has_value()) << reply->body;
+        if (json) {
+            EXPECT_EQ((*json)["meta"]["status"].toInt(), *c.metaStatus);
+            EXPECT_EQ((*json)["response"]["posts"].toArray().size(), *c.metaStatus == 200 ? 4 : 0);
+        } else {
+            EXPECT_NE(reply->body.find("<html>"), std::string::npos) << reply->body;
+        }
+    }
+    EXPECT_EQ(server.count(Hit::ApiCall), 4);
+}
+
+} // namespace

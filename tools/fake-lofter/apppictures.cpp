@@ -1,0 +1,92 @@
+#include "apppictures.h"
+
+#include "html.h"
+
+#include <QJsonDocument>
+
+namespace fakelofter {
+
+namespace {
+
+std::string WithQuery(const std::string& address, const std::string& query) {
+    return query.empty() ? address : address + "?" + query;
+}
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString Compact(const QJsonDocument& document) {
+    return QString::fromUtf8(document.toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+std::vector<AppPicture> AppPictures(const std::string& base, const Blog& blog, const Post& post,
+                                    const AppQueries& queries) {
+    std::vector<AppPicture> pictures;
+    for (std::size_t i = 0; i < post.pictures.size(); ++i) {
+        const std::string address = base + PicturePath(blog, post, i);
+        pictures.push_back({WithQuery(address, queries.orign), WithQuery(address, queries.middle),
+                            WithQuery(address, queries.small)});
+    }
+    return pictures;
+}
+
+int AppType(PostType type) {
+    switch (type) {
+    case PostType::Photo:
+        break;
+    case PostType::Text:
+        return 1;
+    case PostType::Video:
+        return 4;
+    case PostType::Answer:
+        return 5;
+    }
+    return 2;
+}
+
+QJsonArray PhotoLinks(const std::vector<AppPicture>& pictures) {
+    QJsonArray links;
+    for (const AppPicture& picture : pictures) {
+        links.append(QJsonObject{{"orign", Text(picture.orign)},
+                                 {"raw", Text(picture.orign)},
+                                 {"middle", Text(picture.middle)},
+                                 {"small", Text(picture.small)},
+                                 {"imgWidth", 1680},
+                                 {"imgHeight", 1120}});
+    }
+    return links;
+}
+
+// A text post's pictures stand in its HTML, as its author placed them.
+QString TextContent(const Post& post, const std::vector<AppPicture>& pictures) {
+    std::string html = "<p>" + Html(post.title) + "</p>";
+    for (const AppPicture& picture : pictures)
+        html += "<p><img src=\"" + Html(picture.orign) + "\"></p>";
+    return Text(html);
+}
+
+QJsonArray AnswerImages(const std::vector<AppPicture>& pictures) {
+    QJsonArray images;
+    for (const AppPicture& picture : pictures)
+        images.append(QJsonObject{{"orign", Text(picture.orign)}});
+    return images;
+}
+
+QJsonObject VideoEmbed(const std::vector<AppPicture>& pictures) {
+    if (pictures.empty())
+        return {};
+    return QJsonObject{{"originUrl", Text(pictures.front().orign)}};
+}
+
+QString JsonText(const QJsonArray& array) {
+    return Compact(QJsonDocument(array));
+}
+
+QString JsonText(const QJsonObject& object) {
+    return Compact(QJsonDocument(object));
+}
+
+} // namespace fakelofter

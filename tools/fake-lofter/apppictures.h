@@ -1,0 +1,55 @@
+#pragma once
+
+#include "site.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace fakelofter {
+
+// A post's pictures as the phone app's JSON holds them, alike in the mobile theme's page and in
+// the app interface; only the addresses' queries differ between the two.
+
+// One picture's addresses; "raw" is written as "orign".
+struct AppPicture {
+    std::string orign;
+    std::string middle;
+    std::string small;
+};
+
+// The resizing queries of one picture's addresses; an empty query leaves the address bare.
+struct AppQueries {
+    std::string orign;
+    std::string middle;
+    std::string small;
+};
+
+// Every picture of the post, each at base + its path with the queries.
+std::vector<AppPicture> AppPictures(const std::string& base, const Blog& blog, const Post& post,
+                                    const AppQueries& queries);
+
+// The number the app's JSON gives the type: 1 text, 2 photo, 4 video, 5 answer.
+int AppType(PostType type);
+
+// A photo post's "photoLinks": orign, raw, middle, small, imgWidth and imgHeight per picture.
+QJsonArray PhotoLinks(const std::vector<AppPicture>& pictures);
+
+// A text post's "content": its title in <p>, then each orign as <p><img src="..."></p>.
+QString TextContent(const Post& post, const std::vector<AppPicture>& pictures);
+
+// An answer's "images": the orign of each picture.
+QJsonArray AnswerImages(const std::vector<AppPicture>& pictures);
+
+// A video post's "embed": "originUrl", the orign of its first picture, which stands for the
+// video; empty for a video post without pictures.
+QJsonObject VideoEmbed(const std::vector<AppPicture>& pictures);
+
+// A JSON value as a JSON text, as the app's JSON nests some of them.
+QString JsonText(const QJsonArray& array);
+QString JsonText(const QJsonObject& object);
+
+} // namespace fakelofter
