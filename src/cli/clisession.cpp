@@ -22,6 +22,8 @@ CliSession::CliSession() {
 bool CliSession::start(const GlobalOptions& options) {
     if (options.pageIntervalMs)
         state.moreSettings.pageIntervalMs = *options.pageIntervalMs;
+    if (options.listSource)
+        state.moreSettings.listSource = *options.listSource;
     return LoadCookies(state.workFolder, options);
 }
 

@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -21,12 +22,26 @@ bool ReadPageInterval(const QString& text, GlobalOptions& options, QString& erro
     return true;
 }
 
+bool ReadSource(const QString& text, GlobalOptions& options, QString& error) {
+    static const std::pair<const char*, int> sources[] = {
+        {"auto", LIST_SOURCE_AUTO}, {"web", LIST_SOURCE_WEB}, {"app", LIST_SOURCE_APP}};
+    for (const auto& [name, source] : sources) {
+        if (text == QLatin1String(name)) {
+            options.listSource = source;
+            return true;
+        }
+    }
+    error = QStringLiteral("--source wants auto, web or app");
+    return false;
+}
+
 } // namespace
 
 bool TakeGlobalOptions(QStringList& args, GlobalOptions& options, QString& error) {
     for (qsizetype i = 0; i < args.size();) {
         const QString name = args[i];
-        if (name != QLatin1String("--cookies") && name != QLatin1String("--page-interval")) {
+        if (name != QLatin1String("--cookies") && name != QLatin1String("--page-interval") &&
+            name != QLatin1String("--source")) {
             ++i;
             continue;
         }
@@ -38,7 +53,8 @@ bool TakeGlobalOptions(QStringList& args, GlobalOptions& options, QString& error
         args.remove(i, 2);
         if (name == QLatin1String("--cookies"))
             options.cookieFile = value;
-        else if (!ReadPageInterval(value, options, error))
+        else if (name == QLatin1String("--source") ? !ReadSource(value, options, error)
+                                                   : !ReadPageInterval(value, options, error))
             return false;
     }
     return true;

@@ -9,6 +9,7 @@
 struct GlobalOptions {
     QString cookieFile;                // --cookies FILE
     std::optional<int> pageIntervalMs; // --page-interval SECONDS
+    std::optional<int> listSource;     // --source auto|web|app
 };
 
 // Takes the global options out of args, wherever they stand; false with the reason in error

@@ -34,6 +34,11 @@ PageFailure CollectPictures(AppState& state, PoolControl& control, JobWindow& wi
     }
     if (state.siteIndex < SITE_LOFTER)
         return PageFailure::None;
+    // An album the listing gave its pictures needs no post page.
+    if (const auto& listed = state.albumList.at(albumIndex).listedPictures) {
+        OfferLofterPictures(state, window, albumIndex, *listed);
+        return PageFailure::None;
+    }
     const ServicePage page = prefetch.take(
         albumIndex, state.albumList.at(albumIndex).pageUrl,
         [&window](int seconds) { window.rateLimitWait(seconds); },
@@ -48,7 +53,7 @@ PageFailure CollectPictures(AppState& state, PoolControl& control, JobWindow& wi
 void PrefetchNextPost(const AppState& state, const ST_DOWNPARAM& params, PostPrefetch& prefetch,
                       int nextAlbum) {
     if (nextAlbum >= 0 && state.siteIndex == SITE_LOFTER &&
-        state.picJobs.count() < params.threadCount)
+        !state.albumList.at(nextAlbum).listedPictures && state.picJobs.count() < params.threadCount)
         prefetch.start(nextAlbum, state.albumList.at(nextAlbum).pageUrl);
 }
 

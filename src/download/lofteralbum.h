@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 struct AppState;
 class JobWindow;
@@ -9,3 +10,7 @@ class JobWindow;
 // order, to AddPictureJob. It stops offering when the album needs no more pictures or the run
 // was stopped.
 void GetLofterPictures(AppState& state, JobWindow& window, int albumIndex, const QString& pageText);
+
+// The same for the picture addresses a listing gave, in their order.
+void OfferLofterPictures(AppState& state, JobWindow& window, int albumIndex,
+                         const QStringList& addresses);

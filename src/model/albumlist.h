@@ -3,9 +3,11 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // One album: one post of the blog, one row of the grid, one folder on disk.
@@ -21,6 +23,8 @@ struct ST_PERLISTRECORD {
     int32_t extraNumber = 0;
     int32_t listIndex = 0;
     int32_t thumbIndex = -1;
+    // The pictures as a listing that knows them gave them; none when the post page tells.
+    std::optional<QStringList> listedPictures;
 };
 
 // The albums of the last listing, in the order they were added. Owns its records.

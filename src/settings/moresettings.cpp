@@ -8,6 +8,9 @@ const QString fileName = QStringLiteral("skylark.ini");
 const QString pageIntervalKey = QStringLiteral("download/pageIntervalMs");
 const QString lowSpeedBytesKey = QStringLiteral("download/lowSpeedBytesPerSec");
 const QString lowSpeedSecKey = QStringLiteral("download/lowSpeedSec");
+const QString listSourceKey = QStringLiteral("list/source");
+const QString apiBaseKey = QStringLiteral("list/apiBase");
+const QString videosKey = QStringLiteral("download/videos");
 
 // The value under key when it is a whole number from min to max; otherwise fallback.
 int ReadNumber(const QSettings& file, const QString& key, int min, int max, int fallback) {
@@ -28,6 +31,12 @@ ST_MORESETTINGS LoadMoreSettings(const QString& workFolder) {
         ReadNumber(file, lowSpeedBytesKey, 0, LOW_SPEED_BYTES_MAX, settings.lowSpeedBytesPerSec);
     settings.lowSpeedSec =
         ReadNumber(file, lowSpeedSecKey, 1, LOW_SPEED_SEC_MAX, settings.lowSpeedSec);
+    settings.listSource =
+        ReadNumber(file, listSourceKey, LIST_SOURCE_AUTO, LIST_SOURCE_APP, settings.listSource);
+    const QString apiBase = file.value(apiBaseKey).toString().trimmed();
+    if (!apiBase.isEmpty())
+        settings.apiBase = apiBase;
+    settings.downloadVideos = ReadNumber(file, videosKey, 0, 1, 0) == 1;
     return settings;
 }
 
@@ -37,6 +46,17 @@ bool SaveMoreSettings(const ST_MORESETTINGS& settings, const QString& workFolder
     file.setValue(pageIntervalKey, settings.pageIntervalMs);
     file.setValue(lowSpeedBytesKey, settings.lowSpeedBytesPerSec);
     file.setValue(lowSpeedSecKey, settings.lowSpeedSec);
+    file.setValue(listSourceKey, settings.listSource);
+    file.setValue(apiBaseKey, settings.apiBase);
+    file.setValue(videosKey, int(settings.downloadVideos));
     file.sync();
     return file.status() == QSettings::NoError;
+}
+
+QString AppInterfaceBase(const ST_MORESETTINGS& settings) {
+    const QString overridden = qEnvironmentVariable("SKYLARK_LOFTER_API").trimmed();
+    QString base = overridden.isEmpty() ? settings.apiBase : overridden;
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    return base;
 }

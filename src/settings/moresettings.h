@@ -2,6 +2,8 @@
 
 #include <QString>
 
+enum : int { LIST_SOURCE_AUTO = 0, LIST_SOURCE_WEB = 1, LIST_SOURCE_APP = 2 };
+
 // Settings that the fixed block of "soft.dat" has no room for, kept in "skylark.ini" in the
 // work folder, so that soft.dat stays as every version of the program reads it.
 struct ST_MORESETTINGS {
@@ -11,6 +13,12 @@ struct ST_MORESETTINGS {
     // A picture slower than this many bytes a second for this many seconds has timed out.
     int lowSpeedBytesPerSec = 1024;
     int lowSpeedSec = 30;
+    // Where a listing reads the blog: the phone-app interface first, falling back to the web
+    // archive (auto); the web archive alone; the interface alone.
+    int listSource = LIST_SOURCE_AUTO;
+    // The interface's scheme, host and port; SKYLARK_LOFTER_API overrides it.
+    QString apiBase = QStringLiteral("https://api.lofter.com");
+    bool downloadVideos = false; // "下载视频": a video post's video is its one picture
 };
 
 // The limits of what the settings take.
@@ -24,3 +32,6 @@ ST_MORESETTINGS LoadMoreSettings(const QString& workFolder);
 
 // Replaces the file whole or not at all.
 bool SaveMoreSettings(const ST_MORESETTINGS& settings, const QString& workFolder);
+
+// The interface's base address in use: SKYLARK_LOFTER_API when it is set, else the setting's.
+QString AppInterfaceBase(const ST_MORESETTINGS& settings);

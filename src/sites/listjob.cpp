@@ -9,6 +9,7 @@
 #include "settings/recentlists.h"
 #include "settings/softdata.h"
 #include "sites/listmessages.h"
+#include "sites/lofterapp.h"
 #include "sites/lofterarchive.h"
 #include "sites/siterecognition.h"
 
@@ -26,6 +27,25 @@ void CleanFolderName(QString& folder) {
     CleanFileName(folder, 0, false);
     if (!folder.isEmpty() && !folder.endsWith(u'/'))
         folder += u'/';
+}
+
+// Lists through the source the settings choose; viaApp tells whether the interface listed it.
+PageFailure ListLofterBlog(const QString& blogAddress, AppState& state, JobWindow& window,
+                           bool& viaApp) {
+    const int source = state.currentMoreSettings().listSource;
+    if (source != LIST_SOURCE_WEB) {
+        const AppListing listing = ListLofterApp(blogAddress, state, window);
+        viaApp = listing == AppListing::Listed;
+        if (listing == AppListing::Listed || listing == AppListing::NoBlog)
+            return PageFailure::None;
+        if (listing == AppListing::Stopped)
+            return PageFailure::Stopped;
+        if (source == LIST_SOURCE_APP) {
+            window.messageBox(QStringLiteral("无法通过客户端接口读取这个博客。"));
+            return PageFailure::Unreachable;
+        }
+    }
+    return ListLofterArchive(blogAddress, state, window);
 }
 
 QString BlogAddressOf(QString address) {
@@ -97,13 +117,14 @@ PageFailure GetListFunc(AppState& state, JobWindow& window) {
     }
     BeginListUi(state, window);
     PageFailure failure = PageFailure::None;
+    bool viaApp = false;
     if (!HasWebScheme(address)) {
         window.messageBox(NoAddressMessage());
     } else {
         if (window.isControlVisible(IDC_SUBKIND))
             state.siteSubIndex = window.comboIndex(IDC_SUBKIND);
         if (state.siteIndex == SITE_LOFTER)
-            failure = ListLofterArchive(BlogAddressOf(address), state, window);
+            failure = ListLofterBlog(BlogAddressOf(address), state, window, viaApp);
     }
     CleanFolderName(state.blogFolder);
     CleanFolderName(state.blogSubFolder);
@@ -111,7 +132,8 @@ PageFailure GetListFunc(AppState& state, JobWindow& window) {
 
     const int albumCount = state.albumList.count();
     window.setControlText(IDC_ALBUMGROUP, QString::asprintf("相册列表(共%d个)", albumCount));
-    window.setControlText(IDC_STATE1, QString::asprintf("获取相册列表完成，共%d个", albumCount));
+    window.setControlText(IDC_STATE1, QString::asprintf("获取相册列表完成，共%d个", albumCount) +
+                                          (viaApp ? QStringLiteral("（客户端接口）") : QString()));
     EndListUi(state, window);
 
     if (albumCount > 0) {

@@ -1,5 +1,6 @@
 #include "sites/servicepage.h"
 
+#include "net/bodydecoding.h"
 #include "net/fetchurl.h"
 #include "net/replyheaders.h"
 #include "net/urlparse.h"
@@ -52,6 +53,18 @@ bool TooLarge(const CUrlResponse& response) {
     return response.body.size() > PAGE_LIMIT || (declared && *declared > quint64(PAGE_LIMIT));
 }
 
+// The body's bytes, inflated within the page limit.
+Attempt RawPage(const CUrlResponse& response, int status) {
+    QByteArray bytes = response.body;
+    if (response.compressed) {
+        bytes.clear();
+        InflateBody(response.body.constData(), response.body.size(), bytes, PAGE_LIMIT + 1);
+    }
+    if (bytes.size() > PAGE_LIMIT)
+        return {Reply::Failure, {PageFailure::TooLarge, {}, status}, {}};
+    return {Reply::Page, {PageFailure::None, {}, status, std::move(bytes)}, {}};
+}
+
 bool KeepsMethod(int status) {
     return status == 307 || status == 308;
 }
@@ -96,6 +109,8 @@ Attempt Ask(const ServiceRequest& page, const ServiceFetch& fetch) {
                     RetryAfter(response.headers)};
         if (status < 200 || status > 299)
             return {Reply::Failure, {PageFailure::ServerError, {}, status}, {}};
+        if (page.raw)
+            return RawPage(response, status);
         std::optional<QString> text = response.GetText(page.textOptions, PAGE_LIMIT);
         if (!text)
             return {Reply::Failure, {PageFailure::TooLarge, {}, status}, {}};

@@ -17,6 +17,8 @@ struct ServiceRequest {
     unsigned textOptions = 0;
     // Post pages keep the host's interval (pageInterval of ServiceFetch); others go at once.
     bool paced = false;
+    // The body's bytes (inflated) are wanted instead of its text: JSON is no page to decode.
+    bool raw = false;
 };
 
 // How a job fetches the service's pages.
@@ -38,6 +40,7 @@ struct ServicePage {
     PageFailure failure = PageFailure::None;
     QString text; // when the page was read
     int status = 0;
+    QByteArray bytes; // instead of the text, when the request asked for them
 };
 
 // Fetches the page, sees where its redirects lead, and waits and asks again while the service

@@ -3,6 +3,8 @@
 #include "settings/ui/dlgdownset.h"
 #include "settings/ui/dlgsaveset.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,6 +111,20 @@ TEST_F(SettingsDialogTest, DownSetTakesThePageIntervalAndTheLowSpeedLimit) {
         EXPECT_EQ(more.pageIntervalMs, c.intervalMs);
         EXPECT_EQ(more.lowSpeedBytesPerSec, c.lowSpeedBytes);
     }
+}
+
+TEST_F(SettingsDialogTest, DownSetChoosesTheListSourceAndVideos) {
+    ST_DOWNPARAM record = kOldDown;
+    ST_MORESETTINGS more;
+    CDlgDownSet dialog(record, more);
+    dialog.show();
+    auto* source = static_cast<QComboBox*>(dialog.control(CDlgDownSet::IDC_LISTSOURCE));
+    EXPECT_EQ(source->currentText(), u"自动"_qs);
+    source->setCurrentIndex(LIST_SOURCE_WEB);
+    static_cast<QCheckBox*>(dialog.control(CDlgDownSet::IDC_VIDEOS))->setChecked(true);
+    static_cast<QPushButton*>(dialog.control(CDlgDownSet::IDC_OK))->click();
+    EXPECT_EQ(more.listSource, LIST_SOURCE_WEB);
+    EXPECT_TRUE(more.downloadVideos);
 }
 
 TEST_F(SettingsDialogTest, DownSetClosedWithEscapeAfterAnErrorKeepsTheRecord) {

@@ -199,4 +199,31 @@ TEST_F(RateLimitTest, ABlogBehindTheSignInWallEndsWithThree) {
     EXPECT_EQ(server->count(Hit::Picture), 0);
 }
 
+// Listed through the phone-app interface, albums bring their pictures: no post page is read,
+// and the originals are saved, their query cut.
+TEST_F(DownloadCommandTest, AnInterfaceListedBlogNeedsNoPostPage) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("SKYLARK_LOFTER_API", QString::fromStdString(server->baseUrl()));
+    const CliRun list =
+        RunCli({"list", QString::fromStdString(server->blogUrl("gen"))}, work.path(), environment);
+    ASSERT_EQ(list.exitCode, 0) << list.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(list.out).split(u'\n').first().contains(u"\t   3\t"))
+        << list.out.toStdString();
+
+    const CliRun run = RunCli(Download(), work.path(), environment);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(run.err).contains(QStringLiteral("（客户端接口）")));
+    EXPECT_EQ(server->count(Hit::PostPage), 0);
+    EXPECT_EQ(server->count(Hit::ArchivePage), 0);
+    EXPECT_EQ(server->count(Hit::Picture), 60);
+    EXPECT_EQ(server->count(Hit::ReducedPicture), 0);
+
+    // The web archive alone, when asked for.
+    ASSERT_EQ(RunCli({"list", QString::fromStdString(server->blogUrl("gen")), "--source", "web"},
+                     work.path(), environment)
+                  .exitCode,
+              0);
+    EXPECT_EQ(server->count(Hit::ArchivePage), 1);
+}
+
 } // namespace

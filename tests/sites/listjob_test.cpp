@@ -329,4 +329,65 @@ TEST_F(ListJobTest, ASignInWallEndsTheListingWithTheSignInMessage) {
     EXPECT_EQ(AlbumNames(), QStringList({"one", "two"}));
 }
 
+// The phone-app interface lists a blog without its archive: pages of 200 posts, each album with
+// its picture count, and says so in the status text.
+class AppListingTest : public ListJobTest {
+  protected:
+    void ServeWithInterface(Blog blog) {
+        Serve(std::move(blog));
+        state.moreSettings.apiBase = QString::fromStdString(server->baseUrl());
+    }
+};
+
+TEST_F(AppListingTest, ListsAWholeBlogInPagesOfTwoHundred) {
+    Blog blog = NumberedBlog(1000);
+    for (size_t i = 0; i < blog.posts.size(); ++i)
+        blog.posts[i].pictures.resize(i % 4);
+    ServeWithInterface(blog);
+    List(BlogAddress());
+
+    ASSERT_EQ(state.albumList.count(), 1000);
+    EXPECT_EQ(server->count(Hit::ApiCall), 5);
+    EXPECT_EQ(server->count(Hit::ArchivePage), 0);
+    EXPECT_EQ(state.albumList.at(2).picCount, 2);
+    EXPECT_EQ(state.albumList.at(2).listedPictures->size(), 2);
+    EXPECT_EQ(state.albumList.at(0).name, QStringLiteral("post 1"));
+    EXPECT_EQ(state.blogFolder, QStringLiteral("春日手帖/"));
+    EXPECT_EQ(window.text(IDC_STATE1), QStringLiteral("获取相册列表完成，共1000个（客户端接口）"));
+}
+
+TEST_F(AppListingTest, AutoFallsBackToTheArchiveWhenTheInterfaceFails) {
+    for (const auto failure : {fakelofter::ApiFailure::Status500, fakelofter::ApiFailure::Html,
+                               fakelofter::ApiFailure::Meta}) {
+        SCOPED_TRACE(int(failure));
+        ServeWithInterface(MakeBlog({"one", "two"}));
+        server->edit([failure](Site& site) { site.options.apiFailure = failure; });
+        List(BlogAddress());
+        EXPECT_EQ(AlbumNames(), QStringList({"one", "two"}));
+        EXPECT_EQ(server->count(Hit::ArchiveCall), 1);
+        EXPECT_EQ(window.text(IDC_STATE1), QStringLiteral("获取相册列表完成，共2个"));
+    }
+}
+
+TEST_F(AppListingTest, EachSourceAloneAndABlogThatDoesNotExist) {
+    ServeWithInterface(MakeBlog({"one", "two"}));
+    state.moreSettings.listSource = LIST_SOURCE_WEB;
+    List(BlogAddress());
+    EXPECT_EQ(server->count(Hit::ApiCall), 0);
+    EXPECT_EQ(state.albumList.count(), 2);
+
+    state.moreSettings.listSource = LIST_SOURCE_APP;
+    server->edit([](Site& site) { site.options.apiFailure = fakelofter::ApiFailure::Html; });
+    List(BlogAddress());
+    EXPECT_EQ(state.albumList.count(), 0);
+    EXPECT_EQ(server->count(Hit::ArchiveCall), 1);
+
+    // The interface says the blog does not exist: no fallback.
+    state.moreSettings.listSource = LIST_SOURCE_AUTO;
+    server->edit([](Site& site) { site.options.apiFailure = fakelofter::ApiFailure::None; });
+    List(QString::fromStdString(server->baseUrl()) + "nosuchblog/");
+    EXPECT_EQ(window.messages().last(), QStringLiteral("博客不存在"));
+    EXPECT_EQ(server->count(Hit::ArchivePage), 1);
+}
+
 } // namespace

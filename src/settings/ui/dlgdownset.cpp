@@ -3,6 +3,8 @@
 #include "messagebox.h"
 #include "settings/downlimits.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -69,6 +71,17 @@ CDlgDownSet::CDlgDownSet(ST_DOWNPARAM& record, ST_MORESETTINGS& more, QWidget* p
     addField(IDC_LOWSPEEDTIME, QStringLiteral("低速时长(S, 1~%1)：").arg(LOW_SPEED_SEC_MAX),
              QString::number(more.lowSpeedSec),
              QStringLiteral("速度低于最低速度持续这么久，这张图片即按超时处理。"));
+    auto* source = new QComboBox(group);
+    source->addItems(
+        {QStringLiteral("自动"), QStringLiteral("网页归档"), QStringLiteral("客户端接口")});
+    source->setCurrentIndex(more.listSource);
+    source->setToolTip(QStringLiteral("自动：先用客户端接口（无需登录），不可用时改用网页归档。"));
+    form->addRow(QStringLiteral("列表来源："), source);
+    controls_.insert(IDC_LISTSOURCE, source);
+    auto* videos = new QCheckBox(QStringLiteral("下载视频"), group);
+    videos->setChecked(more.downloadVideos);
+    form->addRow(QString(), videos);
+    controls_.insert(IDC_VIDEOS, videos);
     auto* ok = new QPushButton(QStringLiteral("确 定"), this);
     ok->setDefault(true);
     controls_.insert(IDC_OK, ok);
@@ -108,5 +121,7 @@ void CDlgDownSet::OnOK() {
     more_.pageIntervalMs = int(std::lround(interval * 1000));
     more_.lowSpeedBytesPerSec = lowSpeed;
     more_.lowSpeedSec = lowSpeedTime;
+    more_.listSource = static_cast<const QComboBox*>(control(IDC_LISTSOURCE))->currentIndex();
+    more_.downloadVideos = static_cast<const QCheckBox*>(control(IDC_VIDEOS))->isChecked();
     accept();
 }

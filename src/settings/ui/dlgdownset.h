@@ -18,6 +18,8 @@ class CDlgDownSet : public QDialog {
         IDC_PAGEINTERVAL = 1004,
         IDC_LOWSPEED = 1005,
         IDC_LOWSPEEDTIME = 1006,
+        IDC_LISTSOURCE = 1007,
+        IDC_VIDEOS = 1008,
         IDC_OK = 1023,
     };
 

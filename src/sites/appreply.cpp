@@ -1,0 +1,149 @@
+#include "sites/appreply.h"
+
+#include "model/filename.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+
+constexpr int STATUS_OK = 200;
+constexpr int STATUS_NO_BLOG = 4200;
+enum PostType { TEXT_POST = 1, PHOTO_POST = 2, VIDEO_POST = 4, ANSWER_POST = 5 };
+
+// Picture lists travel as JSON texts inside the JSON; one that does not parse holds nothing.
+QJsonArray ArrayInText(const QJsonValue& value) {
+    const QJsonDocument document = QJsonDocument::fromJson(value.toString().toUtf8());
+    return document.isArray() ? document.array() : QJsonArray();
+}
+
+QJsonObject ObjectInText(const QJsonValue& value) {
+    const QJsonDocument document = QJsonDocument::fromJson(value.toString().toUtf8());
+    return document.isObject() ? document.object() : QJsonObject();
+}
+
+QStringList ImageSources(const QString& html) {
+    static const QRegularExpression source(
+        QStringLiteral("<img\\b[^>]*?\\bsrc\\s*=\\s*[\"']([^\"']+)[\"']"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList addresses;
+    for (const QRegularExpressionMatch& match : source.globalMatch(html)) {
+        QString address = match.captured(1);
+        DecodeHtmlEntities(address);
+        addresses.append(address);
+    }
+    return addresses;
+}
+
+// A small copy of a picture: the service resizes by its query.
+QString SmallCopy(const QString& address) {
+    const qsizetype query = address.indexOf(u'?');
+    return (query < 0 ? address : address.left(query)) +
+           QStringLiteral("?imageView&thumbnail=164x164");
+}
+
+QString TextOfHtml(const QString& html) {
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression lineEnd(QStringLiteral("<(?:br|/p|/div)[^>]*>"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString text = html;
+    text.replace(lineEnd, QStringLiteral("\n")).remove(tag);
+    DecodeHtmlEntities(text);
+    return text.trimmed().section(u'\n', 0, 0).trimmed();
+}
+
+void ReadPictures(const QJsonObject& post, bool withVideos, AppPost& read) {
+    switch (read.type) {
+    case PHOTO_POST:
+        for (const QJsonValue& link : ArrayInText(post.value(QLatin1String("photoLinks")))) {
+            const QJsonObject picture = link.toObject();
+            const QString raw = picture.value(QLatin1String("raw")).toString();
+            read.pictures.append(raw.isEmpty() ? picture.value(QLatin1String("orign")).toString()
+                                               : raw);
+            if (read.cover.isEmpty())
+                read.cover = picture.value(QLatin1String("small")).toString();
+        }
+        break;
+    case TEXT_POST:
+        read.pictures = ImageSources(post.value(QLatin1String("content")).toString());
+        break;
+    case ANSWER_POST:
+        for (const QJsonValue& image : ArrayInText(post.value(QLatin1String("images"))))
+            read.pictures.append(image.toObject().value(QLatin1String("orign")).toString());
+        break;
+    case VIDEO_POST:
+        if (withVideos) {
+            const QString video = ObjectInText(post.value(QLatin1String("embed")))
+                                      .value(QLatin1String("originUrl"))
+                                      .toString();
+            if (!video.isEmpty())
+                read.pictures.append(video);
+        }
+        break;
+    default:
+        break;
+    }
+    read.pictures.removeAll(QString());
+    if (read.cover.isEmpty() && !read.pictures.isEmpty() && read.type != VIDEO_POST)
+        read.cover = SmallCopy(read.pictures.first());
+}
+
+AppPost ReadPost(const QJsonObject& post, bool withVideos) {
+    AppPost read;
+    read.permalink = post.value(QLatin1String("permalink")).toString();
+    read.type = post.value(QLatin1String("type")).toInt();
+    read.title = post.value(QLatin1String("title")).toString().trimmed();
+    if (read.title.isEmpty())
+        read.title = TextOfHtml(post.value(QLatin1String("digest")).toString());
+    if (read.title.isEmpty())
+        read.title = read.permalink;
+    ReadPictures(post, withVideos, read);
+    return read;
+}
+
+} // namespace
+
+QByteArray AppListRequestBody(const QString& blogDomain, qint64 offset) {
+    return "method=getPostLists&offset=" + QByteArray::number(offset) +
+           "&limit=" + QByteArray::number(APP_PAGE_SIZE) +
+           "&blogdomain=" + QUrl::toPercentEncoding(blogDomain);
+}
+
+AppPage ReadAppPage(const QByteArray& reply, bool withVideos) {
+    AppPage page;
+    const QJsonObject root = QJsonDocument::fromJson(reply).object();
+    const QJsonValue status =
+        root.value(QLatin1String("meta")).toObject().value(QLatin1String("status"));
+    if (!status.isDouble())
+        return page;
+    page.status = status.toInt();
+    if (page.status == STATUS_NO_BLOG) {
+        page.kind = AppPage::NoBlog;
+        return page;
+    }
+    const QJsonObject response = root.value(QLatin1String("response")).toObject();
+    if (page.status != STATUS_OK) {
+        page.kind = AppPage::Failed;
+        return page;
+    }
+    const QJsonValue posts = response.value(QLatin1String("posts"));
+    if (!posts.isArray())
+        return page;
+    page.kind = AppPage::Posts;
+    page.nextOffset = qint64(response.value(QLatin1String("offset")).toDouble(-1));
+    for (const QJsonValue& entry : posts.toArray()) {
+        const QJsonObject post = entry.toObject().value(QLatin1String("post")).toObject();
+        if (page.blogNickName.isEmpty())
+            page.blogNickName = post.value(QLatin1String("blogInfo"))
+                                    .toObject()
+                                    .value(QLatin1String("blogNickName"))
+                                    .toString();
+        AppPost read = ReadPost(post, withVideos);
+        if (!read.permalink.isEmpty())
+            page.posts.append(std::move(read));
+    }
+    return page;
+}

@@ -1,0 +1,126 @@
+#include "sites/lofterapp.h"
+
+#include "model/albumrow.h"
+#include "model/appstate.h"
+#include "model/filename.h"
+#include "model/jobwindow.h"
+#include "net/urlparse.h"
+#include "sites/appreply.h"
+#include "sites/servicepage.h"
+
+#include <QSet>
+#include <QUrl>
+
+namespace {
+
+const QString lofterDomain = QStringLiteral(".lofter.com");
+
+QUrl UrlOf(const QString& address) {
+    return QUrl(QString::fromLatin1(ParseUrl(address)));
+}
+
+class AppReader {
+  public:
+    AppReader(const QString& blogAddress, AppState& state, JobWindow& window)
+        : blogAddress_(blogAddress)
+        , state_(state)
+        , window_(window)
+        , settings_(state.currentMoreSettings()) {
+        fetch_.stopped = [&state] {
+            return state.listState == LIST_STOP;
+        };
+        fetch_.waiting = [&window](int seconds) {
+            window.rateLimitWait(seconds);
+        };
+    }
+
+    AppListing run() {
+        const QString base = AppInterfaceBase(settings_);
+        const QString domain = AppBlogDomain(blogAddress_, base);
+        if (domain.isEmpty())
+            return AppListing::Unavailable;
+        ServiceRequest request;
+        request.url = base + APP_LIST_PATH;
+        request.headers = QStringLiteral("Accept-Encoding: gzip, deflate\r\n"
+                                         "Content-Type: application/x-www-form-urlencoded");
+        request.raw = true;
+        // Pages until the interface has no more, or its offset does not move on.
+        for (qint64 offset = 0;;) {
+            request.postData = AppListRequestBody(domain, offset);
+            const ServicePage reply = FetchServicePage(request, fetch_);
+            if (reply.failure == PageFailure::Stopped)
+                return AppListing::Stopped;
+            if (reply.failure != PageFailure::None)
+                return listedAny_ ? AppListing::Listed : AppListing::Unavailable;
+            const AppPage page = ReadAppPage(reply.bytes, settings_.downloadVideos);
+            if (page.kind == AppPage::NoBlog && !listedAny_) {
+                window_.messageBox(QStringLiteral("博客不存在"));
+                return AppListing::NoBlog;
+            }
+            if (page.kind != AppPage::Posts)
+                return listedAny_ ? AppListing::Listed : AppListing::Unavailable;
+            listedAny_ = true;
+            if (state_.blogFolder.isEmpty() && !page.blogNickName.isEmpty()) {
+                state_.blogFolder = page.blogNickName;
+                CleanFileName(state_.blogFolder, CLEAN_FALLBACK_TIME, true);
+            }
+            if (!addAlbums(page))
+                return AppListing::Stopped;
+            if (page.posts.isEmpty() || page.nextOffset <= offset)
+                return AppListing::Listed;
+            offset = page.nextOffset;
+        }
+    }
+
+  private:
+    // False when the user stopped.
+    bool addAlbums(const AppPage& page) {
+        for (const AppPost& post : page.posts) {
+            if (listed_.contains(post.permalink))
+                continue;
+            listed_.insert(post.permalink);
+            if (state_.ready) {
+                const uint32_t count = AddAlbum(state_.albumList, albumOf(post));
+                ShowAlbum(state_.albumList, window_, int(count) - 1);
+            }
+            if (state_.listState == LIST_STOP)
+                return false;
+        }
+        return true;
+    }
+
+    ST_PERLISTRECORD albumOf(const AppPost& post) const {
+        ST_PERLISTRECORD album;
+        album.name = post.title;
+        album.pageUrl = blogAddress_ + QStringLiteral("post/") + post.permalink;
+        album.coverUrl = post.cover;
+        album.picCount = int32_t(post.pictures.size());
+        album.listedPictures = post.pictures;
+        return album;
+    }
+
+    const QString blogAddress_;
+    AppState& state_;
+    JobWindow& window_;
+    const ST_MORESETTINGS settings_;
+    ServiceFetch fetch_;
+    QSet<QString> listed_;
+    bool listedAny_ = false;
+};
+
+} // namespace
+
+QString AppBlogDomain(const QString& blogAddress, const QString& apiBase) {
+    const QUrl blog = UrlOf(blogAddress);
+    const QString host = blog.host().toLower();
+    if (host.endsWith(lofterDomain) && host.size() > lofterDomain.size())
+        return host;
+    if (host.isEmpty() || host != QUrl(apiBase).host().toLower())
+        return {};
+    const QString word = blog.path().section(u'/', 1, 1);
+    return word.isEmpty() ? QString() : word + lofterDomain;
+}
+
+AppListing ListLofterApp(const QString& blogAddress, AppState& state, JobWindow& window) {
+    return AppReader(blogAddress, state, window).run();
+}

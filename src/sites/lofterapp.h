@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+struct AppState;
+class JobWindow;
+
+// How a listing through the phone-app interface ended.
+enum class AppListing {
+    Listed,      // the interface answered; the albums it gave are in the list
+    NoBlog,      // the interface says the blog does not exist (already told)
+    Unavailable, // no answer that the interface gives: the web archive may list the blog
+    Stopped,
+};
+
+// The blog's domain as the interface names blogs: the host of a LOFTER address; on a stand-in
+// that serves the interface beside the blog, its first path word + ".lofter.com". Empty when
+// the interface at apiBase cannot know the blog.
+QString AppBlogDomain(const QString& blogAddress, const QString& apiBase);
+
+// Lists the blog through the interface, each post an album with its pictures and their count.
+AppListing ListLofterApp(const QString& blogAddress, AppState& state, JobWindow& window);

@@ -1,0 +1,75 @@
+#include "sites/appreply.h"
+
+#include "support/qstringprinter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Reply(const QByteArray& posts, int offset = -1, int status = 200) {
+    return R"({"meta":{"status":)" + QByteArray::number(status) + R"(},"response":{"posts":[)" +
+           posts + R"(],"offset":)" + QByteArray::number(offset) + "}}";
+}
+
+// One post of each kind, as the interface writes them: picture lists are JSON texts.
+const QByteArray photo =
+    R"({"post":{"permalink":"a_1","type":2,"title":"照片","blogInfo":{"blogNickName":"春日"},)"
+    R"("photoLinks":"[{\"orign\":\"http://i/1.jpg?o\",\"raw\":\"http://i/1.jpg?r\",\"small\":\"http://i/1.jpg?s\"},{\"orign\":\"http://i/2.png?o\"}]"}})";
+const QByteArray text =
+    R"({"post":{"permalink":"a_2","type":1,"title":"","digest":"<p>第一行 &amp; 字</p><p>第二行</p>",)"
+    R"("content":"<p><img class=\"x\" src=\"http://i/3.jpg?a=1&amp;b=2\"></p><img src='http://i/4.jpg'>"}})";
+const QByteArray answer =
+    R"({"post":{"permalink":"a_3","type":5,"title":"问答","images":"[{\"orign\":\"http://i/5.gif\"}]"}})";
+const QByteArray video =
+    R"({"post":{"permalink":"a_4","type":4,"title":"视频","embed":"{\"originUrl\":\"http://v/6.mp4\"}"}})";
+const QByteArray broken =
+    R"({"post":{"permalink":"a_5","type":2,"title":"坏","photoLinks":"[{not json"}},{"post":{"type":2,"title":"无链接"}})";
+
+TEST(ReadAppPage, ReadsEachKindOfPost) {
+    const AppPage page = ReadAppPage(
+        Reply(photo + "," + text + "," + answer + "," + video + "," + broken, 200), false);
+    ASSERT_EQ(page.kind, AppPage::Posts);
+    EXPECT_EQ(page.nextOffset, 200);
+    EXPECT_EQ(page.blogNickName, QStringLiteral("春日"));
+    ASSERT_EQ(page.posts.size(), 5);
+    // The raw copy when there is one; the small copy as the cover.
+    EXPECT_EQ(page.posts[0].pictures, QStringList({"http://i/1.jpg?r", "http://i/2.png?o"}));
+    EXPECT_EQ(page.posts[0].cover, QStringLiteral("http://i/1.jpg?s"));
+    // No title: the first line of the digest's text.
+    EXPECT_EQ(page.posts[1].title, QStringLiteral("第一行 & 字"));
+    EXPECT_EQ(page.posts[1].pictures, QStringList({"http://i/3.jpg?a=1&b=2", "http://i/4.jpg"}));
+    EXPECT_EQ(page.posts[1].cover, QStringLiteral("http://i/3.jpg?imageView&thumbnail=164x164"));
+    EXPECT_EQ(page.posts[2].pictures, QStringList({"http://i/5.gif"}));
+    // Videos only when asked for.
+    EXPECT_TRUE(page.posts[3].pictures.isEmpty());
+    EXPECT_EQ(ReadAppPage(Reply(video), true).posts[0].pictures, QStringList({"http://v/6.mp4"}));
+    // A list that does not parse holds nothing; a post without permalink is left out.
+    EXPECT_EQ(page.posts[4].title, QStringLiteral("坏"));
+    EXPECT_TRUE(page.posts[4].pictures.isEmpty());
+}
+
+TEST(ReadAppPage, TellsWhatTheReplyIs) {
+    const struct {
+        const char* name;
+        QByteArray reply;
+        AppPage::Kind kind;
+    } cases[] = {
+        {"posts", Reply(photo), AppPage::Posts},
+        {"no blog", R"({"meta":{"status":4200,"msg":"博客不存在"},"response":{}})",
+         AppPage::NoBlog},
+        {"error status", R"({"meta":{"status":500},"response":{}})", AppPage::Failed},
+        {"no posts", R"({"meta":{"status":200},"response":{}})", AppPage::NotAnswer},
+        {"not json", "<html>登录</html>", AppPage::NotAnswer},
+        {"cut short", Reply(photo).left(40), AppPage::NotAnswer},
+        {"no meta", R"({"response":{"posts":[]}})", AppPage::NotAnswer},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadAppPage(c.reply, false).kind, c.kind) << c.name;
+}
+
+TEST(AppListRequestBody, AsksForTwoHundredPostsFromTheOffset) {
+    EXPECT_EQ(AppListRequestBody(QStringLiteral("someone.lofter.com"), 400),
+              "method=getPostLists&offset=400&limit=200&blogdomain=someone.lofter.com");
+}
+
+} // namespace
