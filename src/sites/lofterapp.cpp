@@ -1,14 +1,13 @@
 #include "sites/lofterapp.h"
 
-#include "model/albumrow.h"
 #include "model/appstate.h"
 #include "model/filename.h"
 #include "model/jobwindow.h"
 #include "net/urlparse.h"
 #include "sites/appreply.h"
+#include "sites/listedalbums.h"
 #include "sites/servicepage.h"
 
-#include <QSet>
 #include <QUrl>
 
 namespace {
@@ -76,14 +75,7 @@ class AppReader {
     // False when the user stopped.
     bool addAlbums(const AppPage& page) {
         for (const AppPost& post : page.posts) {
-            if (listed_.contains(post.permalink))
-                continue;
-            listed_.insert(post.permalink);
-            if (state_.ready) {
-                const uint32_t count = AddAlbum(state_.albumList, albumOf(post));
-                ShowAlbum(state_.albumList, window_, int(count) - 1);
-            }
-            if (state_.listState == LIST_STOP)
+            if (albums_.add(post.permalink, albumOf(post)) && albums_.stopRequested())
                 return false;
         }
         return true;
@@ -104,7 +96,7 @@ class AppReader {
     JobWindow& window_;
     const ST_MORESETTINGS settings_;
     ServiceFetch fetch_;
-    QSet<QString> listed_;
+    ListedAlbums albums_{state_, window_};
     bool listedAny_ = false;
 };
 

@@ -1,6 +1,5 @@
 #include "sites/lofterarchive.h"
 
-#include "model/albumrow.h"
 #include "model/appstate.h"
 #include "model/filename.h"
 #include "model/jobwindow.h"
@@ -8,11 +7,10 @@
 #include "net/bodydecoding.h"
 #include "net/urlparse.h"
 #include "sites/archivecall.h"
+#include "sites/listedalbums.h"
 #include "sites/listmessages.h"
 #include "sites/servicemessages.h"
 #include "sites/servicepage.h"
-
-#include <QSet>
 
 namespace {
 
@@ -141,15 +139,10 @@ class ArchiveReader {
     bool addAlbums(const ArchivePage& page) {
         bool anyNew = false;
         for (const ArchivePost& post : page.posts) {
-            if (listed_.contains(post.permalink))
+            if (!albums_.add(post.permalink, albumOf(post)))
                 continue;
-            listed_.insert(post.permalink);
             anyNew = true;
-            if (state_.ready) {
-                const uint32_t count = AddAlbum(state_.albumList, albumOf(post));
-                ShowAlbum(state_.albumList, window_, int(count) - 1);
-            }
-            if (state_.listState == LIST_STOP)
+            if (albums_.stopRequested())
                 return false;
         }
         return anyNew;
@@ -171,7 +164,7 @@ class ArchiveReader {
     JobWindow& window_;
     ServiceFetch fetch_;
     PageFailure failure_ = PageFailure::None;
-    QSet<QString> listed_;
+    ListedAlbums albums_{state_, window_};
 };
 
 } // namespace

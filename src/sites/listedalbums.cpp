@@ -1,0 +1,19 @@
+#include "sites/listedalbums.h"
+
+#include "model/albumrow.h"
+#include "model/appstate.h"
+
+bool ListedAlbums::add(const QString& permalink, const ST_PERLISTRECORD& album) {
+    if (listed_.contains(permalink))
+        return false;
+    listed_.insert(permalink);
+    if (state_.ready) {
+        const uint32_t count = AddAlbum(state_.albumList, album);
+        ShowAlbum(state_.albumList, window_, int(count) - 1);
+    }
+    return true;
+}
+
+bool ListedAlbums::stopRequested() const {
+    return state_.listState == LIST_STOP;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+struct AppState;
+struct ST_PERLISTRECORD;
+class JobWindow;
+
+// The albums a listing adds: each post once, however many pages hold it, shown as it comes.
+class ListedAlbums {
+  public:
+    ListedAlbums(AppState& state, JobWindow& window)
+        : state_(state)
+        , window_(window) {}
+
+    // Adds and shows the album of a post not listed before; false for a post seen already.
+    bool add(const QString& permalink, const ST_PERLISTRECORD& album);
+    bool stopRequested() const;
+
+  private:
+    AppState& state_;
+    JobWindow& window_;
+    QSet<QString> listed_;
+};
