@@ -132,8 +132,9 @@ PageFailure GetListFunc(AppState& state, JobWindow& window) {
 
     const int albumCount = state.albumList.count();
     window.setControlText(IDC_ALBUMGROUP, QString::asprintf("相册列表(共%d个)", albumCount));
-    window.setControlText(IDC_STATE1, QString::asprintf("获取相册列表完成，共%d个", albumCount) +
-                                          (viaApp ? QStringLiteral("（客户端接口）") : QString()));
+    window.setControlText(IDC_STATE1, QString::asprintf("获取相册列表完成，共%d个", albumCount));
+    if (viaApp)
+        window.setControlText(IDC_STATE2, QStringLiteral("来源：客户端接口"));
     EndListUi(state, window);
 
     if (albumCount > 0) {

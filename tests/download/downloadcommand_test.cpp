@@ -212,7 +212,7 @@ TEST_F(DownloadCommandTest, AnInterfaceListedBlogNeedsNoPostPage) {
 
     const CliRun run = RunCli(Download(), work.path(), environment);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(QString::fromUtf8(run.err).contains(QStringLiteral("（客户端接口）")));
+    EXPECT_TRUE(QString::fromUtf8(run.err).contains(QStringLiteral("来源：客户端接口")));
     EXPECT_EQ(server->count(Hit::PostPage), 0);
     EXPECT_EQ(server->count(Hit::ArchivePage), 0);
     EXPECT_EQ(server->count(Hit::Picture), 60);

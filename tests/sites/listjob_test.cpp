@@ -353,7 +353,8 @@ TEST_F(AppListingTest, ListsAWholeBlogInPagesOfTwoHundred) {
     EXPECT_EQ(state.albumList.at(2).listedPictures->size(), 2);
     EXPECT_EQ(state.albumList.at(0).name, QStringLiteral("post 1"));
     EXPECT_EQ(state.blogFolder, QStringLiteral("春日手帖/"));
-    EXPECT_EQ(window.text(IDC_STATE1), QStringLiteral("获取相册列表完成，共1000个（客户端接口）"));
+    EXPECT_EQ(window.text(IDC_STATE1), QStringLiteral("获取相册列表完成，共1000个"));
+    EXPECT_EQ(window.text(IDC_STATE2), QStringLiteral("来源：客户端接口"));
 }
 
 TEST_F(AppListingTest, AutoFallsBackToTheArchiveWhenTheInterfaceFails) {
@@ -366,6 +367,7 @@ TEST_F(AppListingTest, AutoFallsBackToTheArchiveWhenTheInterfaceFails) {
         EXPECT_EQ(AlbumNames(), QStringList({"one", "two"}));
         EXPECT_EQ(server->count(Hit::ArchiveCall), 1);
         EXPECT_EQ(window.text(IDC_STATE1), QStringLiteral("获取相册列表完成，共2个"));
+        EXPECT_EQ(window.text(IDC_STATE2), QString());
     }
 }
 

@@ -45,7 +45,7 @@ CDlgDownSet::CDlgDownSet(ST_DOWNPARAM& record, ST_MORESETTINGS& more, QWidget* p
         uint16_t value;
     } fields[] = {
         {IDC_THREADS, u"线程数(1~15)：", record.threadCount},
-        {IDC_TIMEOUT, u"超时(S, >=10)：", record.timeoutSec},
+        {IDC_TIMEOUT, u"超时(S, 10~3600)：", record.timeoutSec},
         {IDC_MINSIZE, u"图片最小值(K)：", record.minSizeK},
         {IDC_MAXSIZE, u"图片最大值(K)：", record.maxSizeK},
     };
