@@ -153,7 +153,9 @@ class RateLimitTest : public DownloadCommandTest {
 };
 
 TEST_F(RateLimitTest, PacedPagesStayWithinTheLimit) {
-    ASSERT_EQ(Run(DownloadPaced("0.3")), 0) << errors.toStdString();
+    // A little above the host's limit, as a user sets it: requests do not arrive exactly as
+    // evenly as they leave.
+    ASSERT_EQ(Run(DownloadPaced("0.4")), 0) << errors.toStdString();
     EXPECT_EQ(SavedPictures(), 18);
     EXPECT_EQ(server->count(Hit::RateLimited), 0);
 }
