@@ -1,3 +1,4 @@
+#include "gzip.h"
 #include "support/runcli.h"
 
 #include <httplib.h>
@@ -8,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -19,48 +18,33 @@ namespace {
 
 const std::string jpeg = "\xFF\xD8\xFF\xE0" + std::string(2000, 'j') + "\xFF\xD9";
 
-std::string Gzip(const std::string& bytes) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&stream, uLong(bytes.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = uInt(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
-
 // A blog whose every post meets one way a host misbehaves: its second picture, or its page.
 // Once mended, every post is served as it should be.
 class HostileBlog {
   public:
-    static constexpr const char* posts[] = {"good",  "html", "empty", "disguised",
-                                            "gzip",  "crawl", "broken", "bomb"};
+    static constexpr const char* posts[] = {"good", "html",  "empty",  "disguised",
+                                            "gzip", "crawl", "broken", "bomb"};
 
     HostileBlog() {
         server_.Get("/b/view", [](const httplib::Request&, httplib::Response& reply) {
             reply.set_content("<title>归档 - 敌意</title><a href=\"x?blogId=777\">关注</a>",
                               "text/html; charset=utf-8");
         });
-        server_.Post(".*getArchivePostByTime.dwr",
-                     [](const httplib::Request&, httplib::Response& reply) {
-                         std::string script = "//#DWR-REPLY\n";
-                         int time = 9000;
-                         for (const char* post : posts)
-                             script += std::string("s.blogId=777;s.time=") +
-                                       std::to_string(time--) + ";s.title=\"" + post +
-                                       "\";s.permalink=\"" + post + "\";\n";
-                         reply.set_content(script, "text/javascript");
-                     });
+        server_.Post(
+            ".*getArchivePostByTime.dwr", [](const httplib::Request&, httplib::Response& reply) {
+                std::string script = "//#DWR-REPLY\n";
+                int time = 9000;
+                for (const char* post : posts)
+                    script += std::string("s.blogId=777;s.time=") + std::to_string(time--) +
+                              ";s.title=\"" + post + "\";s.permalink=\"" + post + "\";\n";
+                reply.set_content(script, "text/javascript");
+            });
         server_.Get("/b/post/([a-z]+)", [this](const httplib::Request& request,
                                                httplib::Response& reply) { Page(request, reply); });
-        server_.Get("/pic/([a-z]+)/([12])", [this](const httplib::Request& request,
-                                                   httplib::Response& reply) {
-            Picture(request, reply);
-        });
+        server_.Get("/pic/([a-z]+)/([12])",
+                    [this](const httplib::Request& request, httplib::Response& reply) {
+                        Picture(request, reply);
+                    });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running())
@@ -89,7 +73,8 @@ class HostileBlog {
             // 20 MB of nothing, a few kilobytes on the wire. (Sent as no text type, so that the
             // library does not compress it a second time.)
             reply.set_header("Content-Encoding", "gzip");
-            reply.set_content(Gzip(std::string(20 << 20, ' ')), "application/octet-stream");
+            reply.set_content(fakelofter::Gzip(std::string(20 << 20, ' ')),
+                              "application/octet-stream");
             return;
         }
         const std::string picture = Base() + "/pic/" + post + "/";
@@ -110,7 +95,7 @@ class HostileBlog {
             reply.set_content("<!DOCTYPE html><html>gone</html>", "image/jpeg");
         } else if (post == "gzip") {
             reply.set_header("Content-Encoding", "gzip");
-            reply.set_content(Gzip(jpeg), "image/jpeg");
+            reply.set_content(fakelofter::Gzip(jpeg), "image/jpeg");
         } else if (post == "crawl") {
             reply.set_chunked_content_provider(
                 "image/jpeg", [this](std::size_t, httplib::DataSink& sink) {
@@ -146,17 +131,20 @@ TEST(HostileHosts, NothingFalseIsSavedRecordedOrReportedAsDone) {
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
     settings.write("[download]\nlowSpeedSec=2\n");
     settings.close();
-    const QStringList download = {"download", blog.BlogUrl(), "--to", "saved", "--page-interval",
-                                  "0", "--skip-downloaded", "--name-base", "seq"};
+    const QStringList download = {
+        "download", blog.BlogUrl(),      "--to",        "saved", "--page-interval",
+        "0",        "--skip-downloaded", "--name-base", "seq"};
 
     const CliRun first = RunCli(download, work.path());
     const QString err = QString::fromUtf8(first.err);
     EXPECT_EQ(first.exitCode, 1) << err.toStdString();
     const QString saved = work.filePath("saved/敌意/");
-    const std::map<std::string, QStringList> expected = {
-        {"good", {"1.jpg", "2.jpg", "pic.zel"}}, {"html", {"1.jpg"}},
-        {"empty", {"1.jpg"}},                     {"disguised", {"1.jpg"}},
-        {"gzip", {"1.jpg", "2.jpg", "pic.zel"}},  {"crawl", {"1.jpg"}}};
+    const std::map<std::string, QStringList> expected = {{"good", {"1.jpg", "2.jpg", "pic.zel"}},
+                                                         {"html", {"1.jpg"}},
+                                                         {"empty", {"1.jpg"}},
+                                                         {"disguised", {"1.jpg"}},
+                                                         {"gzip", {"1.jpg", "2.jpg", "pic.zel"}},
+                                                         {"crawl", {"1.jpg"}}};
     for (const auto& [post, files] : expected)
         EXPECT_EQ(QDir(saved + post.c_str()).entryList(QDir::Files), files) << post;
     EXPECT_EQ(FileBytes(saved + "gzip/2.jpg"), QByteArray::fromStdString(jpeg));
