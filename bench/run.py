@@ -42,6 +42,9 @@ class Scenario:
     # The host's least time between two post pages of one client (0: no limit); Skylark keeps
     # to it, as its setting does by default.
     page_interval_ms: int = 0
+    # Where Skylark lists the blog: "web" (the archive, then a post page per album) or "app"
+    # (the phone-app interface, which gives the pictures with the list).
+    source: str = "web"
 
 
 ALL = (contenders.SKYLARK, contenders.CURL, contenders.WGET)
@@ -53,8 +56,15 @@ SCENARIOS = (
              min_size=5 * MB, max_size=5 * MB),
     Scenario("today", "today's service: post pages 1 per 3 s", 100, 4, 15, ALL,
              page_interval_ms=3000),
+    Scenario("typical-app", "typical blog through the app interface, pages 1 per 3 s", 100, 4,
+             15, (contenders.SKYLARK, contenders.CURL), page_interval_ms=3000, source="app"),
+    Scenario("big-web", "big albums on the web path, pages 1 per 3 s", 10, 30, 15,
+             (contenders.SKYLARK, contenders.CURL), page_interval_ms=3000),
+    Scenario("big-app", "big albums through the app interface, pages 1 per 3 s", 10, 30, 15,
+             (contenders.SKYLARK, contenders.CURL), page_interval_ms=3000, source="app"),
 )
-SECTIONS = ("micro",) + tuple(s.key for s in SCENARIOS) + ("listing",)
+APP_LISTING_POSTS = 5000
+SECTIONS = ("micro",) + tuple(s.key for s in SCENARIOS) + ("listing", "listing-app")
 
 
 @dataclass
@@ -132,15 +142,20 @@ def time_limit_s(scenario):
     return 5 * sequential + 2 * scenario.posts * scenario.page_interval_ms / 1000 + 60
 
 
+def interface_env(server):
+    """The environment that points Skylark's app-interface listing at the stand-in."""
+    return dict(os.environ, SKYLARK_LOFTER_API=server.base)
+
+
 def download_once(tools, server, scenario, contender, scratch):
     out_dir = tempfile.mkdtemp(prefix="out-", dir=scratch)
     work_dir = tempfile.mkdtemp(prefix="work-", dir=scratch)  # a first run: no soft.dat
     command = contenders.command(contender, tools.cli, server, "gen",
                                  threads_of(contender, scenario), out_dir, work_dir,
-                                 scenario.page_interval_ms / 1000)
+                                 scenario.page_interval_ms / 1000, scenario.source)
     server_cpu = server.cpu_s()
     measured = run_measured(command, work_dir, os.path.join(work_dir, "output.txt"),
-                            time_limit_s(scenario))
+                            time_limit_s(scenario), interface_env(server))
     time.sleep(0.3)  # the server logs a reply once it was sent
     server_cpu = server.cpu_s() - server_cpu
     error = (f"exit code {measured.exit_code}, see {work_dir}" if measured.exit_code
@@ -266,11 +281,12 @@ class Listing:
     ok: bool
 
 
-def list_once(tools, server, posts, scratch):
+def list_once(tools, server, posts, scratch, source="web"):
     work_dir = tempfile.mkdtemp(prefix="list-", dir=scratch)
     logged = len(server.requests())
     output = os.path.join(work_dir, "output.txt")
-    measured = run_measured([tools.cli, "list", server.blog_url("gen")], work_dir, output, 600)
+    measured = run_measured([tools.cli, "list", server.blog_url("gen"), "--source", source],
+                            work_dir, output, 600, interface_env(server))
     time.sleep(0.3)  # the server logs a reply once it was sent
     requests = server.requests()[logged:]
     with open(output, encoding="utf-8", errors="replace") as file:
@@ -302,6 +318,24 @@ def run_listings(tools, runs, scratch):
         m = medians[-1]
         progress(f"  listing {posts} posts: {m.wall_s:.2f} s wall, {m.cpu_s:.3f} s CPU")
     return medians
+
+
+def run_app_listing(tools, runs, scratch):
+    """The Markdown table and goal of listing the largest blog through the app interface."""
+    posts = APP_LISTING_POSTS
+    with FakeLofter(tools.fake_lofter, site(posts, 1, KB, KB),
+                    fresh_dir(scratch, "listing-app")) as server:
+        listed = [list_once(tools, server, posts, scratch, "app") for _ in range(runs)]
+    wall = report.median([x.wall_s for x in listed])
+    cpu = report.median([x.cpu_s for x in listed])
+    ok = all(x.ok for x in listed)
+    text = report.table(["posts", "interface calls", "all listed", "wall s", "CPU s",
+                         "CPU ÷ wall"],
+                        [[posts, listed[0].calls, "yes" if ok else "NO", f"{wall:.2f}",
+                          f"{cpu:.3f}", f"{100 * cpu / wall:.1f} %"]])
+    goal = [f"listing {posts} posts through the app interface: CPU < 10 % of wall",
+            f"{100 * cpu / wall:.1f} %", report.met(ok and cpu < 0.1 * wall)]
+    return text, [goal]
 
 
 def listing_report(listings):
@@ -389,6 +423,12 @@ def run_sections(tools, sections, runs, scratch):
                      "during the previous album's pool when that pool leaves a thread free, "
                      "and, with one thread, its 2 s pauses).\n\n" + model_table(outcomes))
         goals += download_goals(outcomes)
+    if "listing-app" in sections:
+        progress("listing through the app interface")
+        text, found = run_app_listing(tools, runs, scratch)
+        parts.append(f"## Listing through the app interface (medians of {runs} runs; server "
+                     f"delay {DELAY_MS} ms)\n\n" + text)
+        goals += found
     if "listing" in sections:
         progress("listing")
         text, found = listing_report(run_listings(tools, runs, scratch))

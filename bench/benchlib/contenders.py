@@ -13,13 +13,15 @@ def picture_path(url):
     return urlsplit(url).path
 
 
-def command(contender, cli, server, blog, threads, out_dir, scratch_dir, page_interval_s):
-    """The command line of one run, to be started in scratch_dir. Skylark keeps the host's
-    interval between post pages; the others fetch no page."""
+def command(contender, cli, server, blog, threads, out_dir, scratch_dir, page_interval_s,
+            source):
+    """The command line of one run, to be started in scratch_dir. Skylark lists through the
+    source and keeps the host's interval between post pages; the others fetch no page."""
     if contender == SKYLARK:
         # The whole job, as a user runs it: archive, post pages, then the pictures.
         return [cli, "download", server.blog_url(blog), "--to", out_dir,
-                "--threads", str(threads), "--original", "--page-interval", f"{page_interval_s:g}"]
+                "--threads", str(threads), "--original", "--page-interval", f"{page_interval_s:g}",
+                "--source", source]
     if contender == CURL:
         # One output per address, so that pictures of different posts never share a name.
         config = os.path.join(scratch_dir, "curl.cfg")
