@@ -79,9 +79,33 @@ QString CutToFolderLimit(const QString& name, const QString& folder) {
     return keep > 0 ? name.left(keep) : name;
 }
 
-QString TakeExtension(QString& name) {
-    if (!IsPictureExt(name))
-        return QStringLiteral(".jpg");
+// A video that a listing offers keeps its own kind of file; the stem loses it when it ends in
+// it, as a picture's stem loses its extension.
+QString VideoExtension(const QString& address) {
+    const QString path = address.section(u'?', 0, 0);
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot < 0 || dot < path.lastIndexOf(u'/'))
+        return {};
+    static const QString extensions[] = {
+        QStringLiteral(".mp4"),  QStringLiteral(".m4v"), QStringLiteral(".mov"),
+        QStringLiteral(".webm"), QStringLiteral(".flv"),
+    };
+    const QString extension = path.mid(dot).toLower();
+    return std::find(std::begin(extensions), std::end(extensions), extension) !=
+                   std::end(extensions)
+               ? extension
+               : QString();
+}
+
+QString TakeExtension(QString& name, const QString& address) {
+    if (!IsPictureExt(name)) {
+        const QString video = VideoExtension(address);
+        if (video.isEmpty())
+            return QStringLiteral(".jpg");
+        if (name.endsWith(video, Qt::CaseInsensitive))
+            name.chop(video.size());
+        return video;
+    }
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString extension = name.mid(dot);
     name.truncate(dot);
@@ -98,10 +122,10 @@ bool IsRecorded(const AppState& state, const QString& url, bool originalPictures
 
 // The cleaned name's file name in the job list's folder, numbered "(1)", "(2)"... while the run
 // has given that name there already.
-QString UnusedFileName(const AppState& state, const QString& name) {
+QString UnusedFileName(const AppState& state, const QString& name, const QString& address) {
     const QString& folder = state.picJobs.folder;
     QString stem = CutToFolderLimit(name, folder);
-    const QString extension = TakeExtension(stem);
+    const QString extension = TakeExtension(stem, address);
     // The counter goes before the extension of the whole uncut name, so abc.jpg becomes
     // abc.jpg(1).jpg; it is kept whole when a long name is cut to fit.
     QString fileName = FitNameInFolder(folder, stem, extension);
@@ -130,7 +154,7 @@ void AddPictureJob(AppState& state, JobWindow& window, const QString& url,
 
     if (count == 0)
         EnterAlbumFolder(state, params, album);
-    const QString fileName = UnusedFileName(state, name);
+    const QString fileName = UnusedFileName(state, name, address);
 
     if ((params.options & OPT_SKIPDOWNLOADED) && IsRecorded(state, address, originalPictures)) {
         // Only a running album ends here; a stop the window asked for stays.

@@ -25,6 +25,9 @@ struct ST_PERLISTRECORD {
     int32_t thumbIndex = -1;
     // The pictures as a listing that knows them gave them; none when the post page tells.
     std::optional<QStringList> listedPictures;
+    // What the listing says of a post it takes no pictures from, shown where accessFlags say
+    // nothing.
+    QString listedNote;
 };
 
 // The albums of the last listing, in the order they were added. Owns its records.

@@ -22,8 +22,9 @@ QString AlbumNoteText(int32_t accessFlags) {
 
 AlbumRow MakeAlbumRow(const ST_ALBUMLIST& list, int index) {
     const ST_PERLISTRECORD& record = list.at(index);
-    return {index, record.name, AlbumCountText(record.picCount), AlbumNoteText(record.accessFlags),
-            record.coverUrl};
+    const QString note = AlbumNoteText(record.accessFlags);
+    return {index, record.name, AlbumCountText(record.picCount),
+            note.isEmpty() ? record.listedNote : note, record.coverUrl};
 }
 
 void ShowAlbum(ST_ALBUMLIST& list, JobWindow& window, int index) {

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int STATUS_OK = 200;
 constexpr int STATUS_NO_BLOG = 4200;
-enum PostType { TEXT_POST = 1, PHOTO_POST = 2, VIDEO_POST = 4, ANSWER_POST = 5 };
+enum PostType { TEXT_POST = 1, PHOTO_POST = 2, MUSIC_POST = 3, VIDEO_POST = 4, ANSWER_POST = 5 };
 
 // Picture lists travel as JSON texts inside the JSON; one that does not parse holds nothing.
 QJsonArray ArrayInText(const QJsonValue& value) {
@@ -75,7 +75,9 @@ void ReadPictures(const QJsonObject& post, bool withVideos, AppPost& read) {
             read.pictures.append(image.toObject().value(QLatin1String("orign")).toString());
         break;
     case VIDEO_POST:
-        if (withVideos) {
+        if (!withVideos) {
+            read.note = QStringLiteral("视频帖子");
+        } else {
             const QString video = ObjectInText(post.value(QLatin1String("embed")))
                                       .value(QLatin1String("originUrl"))
                                       .toString();
@@ -83,7 +85,11 @@ void ReadPictures(const QJsonObject& post, bool withVideos, AppPost& read) {
                 read.pictures.append(video);
         }
         break;
+    case MUSIC_POST:
+        read.note = QStringLiteral("音乐帖子");
+        break;
     default:
+        read.note = QStringLiteral("类型%1帖子").arg(read.type);
         break;
     }
     read.pictures.removeAll(QString());

@@ -22,6 +22,7 @@ struct AppPost {
     QStringList pictures; // in the post's order
     QString cover;        // a small copy of the first picture; empty without pictures
     int type = 0;         // 1 text, 2 photo, 4 video, 5 answer, others listed without pictures
+    QString note;         // names the type of a post whose pictures are not taken
 };
 
 struct AppPage {

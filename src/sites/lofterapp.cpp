@@ -88,6 +88,7 @@ class AppReader {
         album.coverUrl = post.cover;
         album.picCount = int32_t(post.pictures.size());
         album.listedPictures = post.pictures;
+        album.listedNote = post.note;
         return album;
     }
 

@@ -192,6 +192,21 @@ TEST_F(PictureJobTest, addressNamesKeepTheirCaseOrFallBack) {
     EXPECT_EQ(names[4], "5.jpg");
 }
 
+TEST_F(PictureJobTest, videosKeepTheirOwnExtension) {
+    for (const uint8_t base : {1, 2}) {
+        SCOPED_TRACE(base);
+        startAlbum();
+        state.givenNames = {};
+        params().nameBase = base;
+        for (const char* url : {"http://v/clip.MP4?sign=1", "http://v/clip.mp4", "http://v/a.mp4x"})
+            offer(url);
+        const QStringList expected =
+            base == 1 ? QStringList{"1.mp4", "2.mp4", "3.jpg"}
+                      : QStringList{"clip.MP4sign=1.mp4", "clip.mp4", "a.mp4x.jpg"};
+        EXPECT_EQ(state.picJobs.fileNames, expected);
+    }
+}
+
 TEST_F(PictureJobTest, jobListKeepsAddressNameAndHeaderInStep) {
     offer("http://h/a.jpg\r\nhttp://h/b.jpg");
     offer("http://h/c.jpg");

@@ -22,16 +22,18 @@ const QByteArray answer =
     R"({"post":{"permalink":"a_3","type":5,"title":"问答","images":"[{\"orign\":\"http://i/5.gif\"}]"}})";
 const QByteArray video =
     R"({"post":{"permalink":"a_4","type":4,"title":"视频","embed":"{\"originUrl\":\"http://v/6.mp4\"}"}})";
+const QByteArray music = R"({"post":{"permalink":"a_6","type":3,"title":"歌"}})";
 const QByteArray broken =
     R"({"post":{"permalink":"a_5","type":2,"title":"坏","photoLinks":"[{not json"}},{"post":{"type":2,"title":"无链接"}})";
 
 TEST(ReadAppPage, ReadsEachKindOfPost) {
     const AppPage page = ReadAppPage(
-        Reply(photo + "," + text + "," + answer + "," + video + "," + broken, 200), false);
+        Reply(photo + "," + text + "," + answer + "," + video + "," + music + "," + broken, 200),
+        false);
     ASSERT_EQ(page.kind, AppPage::Posts);
     EXPECT_EQ(page.nextOffset, 200);
     EXPECT_EQ(page.blogNickName, QStringLiteral("春日"));
-    ASSERT_EQ(page.posts.size(), 5);
+    ASSERT_EQ(page.posts.size(), 6);
     // The raw copy when there is one; the small copy as the cover.
     EXPECT_EQ(page.posts[0].pictures, QStringList({"http://i/1.jpg?r", "http://i/2.png?o"}));
     EXPECT_EQ(page.posts[0].cover, QStringLiteral("http://i/1.jpg?s"));
@@ -40,12 +42,18 @@ TEST(ReadAppPage, ReadsEachKindOfPost) {
     EXPECT_EQ(page.posts[1].pictures, QStringList({"http://i/3.jpg?a=1&b=2", "http://i/4.jpg"}));
     EXPECT_EQ(page.posts[1].cover, QStringLiteral("http://i/3.jpg?imageView&thumbnail=164x164"));
     EXPECT_EQ(page.posts[2].pictures, QStringList({"http://i/5.gif"}));
-    // Videos only when asked for.
+    EXPECT_TRUE(page.posts[2].note.isEmpty());
+    // Videos only when asked for; a post whose pictures are not taken names its type.
     EXPECT_TRUE(page.posts[3].pictures.isEmpty());
-    EXPECT_EQ(ReadAppPage(Reply(video), true).posts[0].pictures, QStringList({"http://v/6.mp4"}));
-    // A list that does not parse holds nothing; a post without permalink is left out.
-    EXPECT_EQ(page.posts[4].title, QStringLiteral("坏"));
+    EXPECT_EQ(page.posts[3].note, QStringLiteral("视频帖子"));
+    const AppPost withVideo = ReadAppPage(Reply(video), true).posts[0];
+    EXPECT_EQ(withVideo.pictures, QStringList({"http://v/6.mp4"}));
+    EXPECT_TRUE(withVideo.note.isEmpty());
     EXPECT_TRUE(page.posts[4].pictures.isEmpty());
+    EXPECT_EQ(page.posts[4].note, QStringLiteral("音乐帖子"));
+    // A list that does not parse holds nothing; a post without permalink is left out.
+    EXPECT_EQ(page.posts[5].title, QStringLiteral("坏"));
+    EXPECT_TRUE(page.posts[5].pictures.isEmpty());
 }
 
 TEST(ReadAppPage, TellsWhatTheReplyIs) {

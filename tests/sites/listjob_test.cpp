@@ -357,6 +357,21 @@ TEST_F(AppListingTest, ListsAWholeBlogInPagesOfTwoHundred) {
     EXPECT_EQ(window.text(IDC_STATE2), QStringLiteral("来源：客户端接口"));
 }
 
+TEST_F(AppListingTest, AVideoPostWithoutVideosIsAnEmptyAlbumThatSaysWhy) {
+    Blog blog = MakeBlog({"photo", "film"});
+    blog.posts[1].type = fakelofter::PostType::Video;
+    ServeWithInterface(blog);
+    for (const bool videos : {false, true}) {
+        state.moreSettings.downloadVideos = videos;
+        List(BlogAddress());
+        const QList<AlbumRow> rows = window.shownAlbums();
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows[0].noteText, QString());
+        EXPECT_EQ(rows[1].noteText, videos ? QString() : QStringLiteral("视频帖子"));
+        EXPECT_EQ(rows[1].countText, videos ? QStringLiteral("   1") : QStringLiteral("   0"));
+    }
+}
+
 TEST_F(AppListingTest, AutoFallsBackToTheArchiveWhenTheInterfaceFails) {
     for (const auto failure : {fakelofter::ApiFailure::Status500, fakelofter::ApiFailure::Html,
                                fakelofter::ApiFailure::Meta}) {
