@@ -1,9 +1,9 @@
 #include "dlgjobwindow.h"
 
-#include "model/controlids.h"
+#include "controlids.h"
+#include "frontend/statustexts.h"
 #include "mygridctrl.h"
 #include "settings/ui/historycombobox.h"
-#include "sites/servicemessages.h"
 #include "skylarkdlg.h"
 #include "thumbnail.h"
 
@@ -40,6 +40,15 @@ void SetTextOf(QWidget* control, const QString& text) {
         group->setTitle(text);
 }
 
+// Controls that could start another job or touch the albums while a listing runs.
+constexpr std::initializer_list<int> listLockedControls = {
+    IDC_SITE,      IDC_ADDRESS,  IDC_THUMBMODE,  IDC_RATELINK1,  IDC_RATELINK2,
+    IDC_RATELINK3, IDC_FINDLINK, IDC_FILTERLINK, IDC_EXPORTLINK, IDC_DOWNLOAD};
+
+// Controls that could start another job or change what the run reads while it runs.
+constexpr std::initializer_list<int> downLockedControls = {IDC_SITE, IDC_GETLIST, IDC_SETFOLDER,
+                                                           IDC_ADDRESS, IDC_SAVEPATH};
+
 } // namespace
 
 DlgJobWindow::DlgJobWindow(CSkylarkDlg& dlg)
@@ -53,43 +62,18 @@ QString DlgJobWindow::controlText(int id) {
     return run([&] { return TextOf(dlg_.control(id)); });
 }
 
-bool DlgJobWindow::isControlVisible(int id) {
-    return run([&] {
-        const QWidget* control = dlg_.control(id);
-        return control != nullptr && !control->isHidden();
-    });
+void DlgJobWindow::setText(int id, const QString& text) {
+    SetTextOf(dlg_.control(id), text);
 }
 
-int DlgJobWindow::comboIndex(int id) {
-    return run([&] {
-        const auto* box = qobject_cast<const QComboBox*>(dlg_.control(id));
-        return box != nullptr ? box->currentIndex() : -1;
-    });
+void DlgJobWindow::enable(int id, bool enable) {
+    if (QWidget* control = dlg_.control(id))
+        control->setEnabled(enable);
 }
 
-void DlgJobWindow::setControlText(int id, const QString& text) {
-    run([&] { SetTextOf(dlg_.control(id), text); });
-}
-
-void DlgJobWindow::enableControl(int id, bool enable) {
-    run([&] {
-        if (QWidget* control = dlg_.control(id))
-            control->setEnabled(enable);
-    });
-}
-
-void DlgJobWindow::showControl(int id, bool show) {
-    run([&] {
-        if (QWidget* control = dlg_.control(id))
-            control->setVisible(show);
-    });
-}
-
-void DlgJobWindow::setChecked(int id, bool checked) {
-    run([&] {
-        if (auto* button = qobject_cast<QAbstractButton*>(dlg_.control(id)))
-            button->setChecked(checked);
-    });
+void DlgJobWindow::lockForJob(std::initializer_list<int> ids, bool locked) {
+    for (const int id : ids)
+        enable(id, !locked);
 }
 
 void DlgJobWindow::messageBox(const QString& text) {
@@ -100,14 +84,28 @@ void DlgJobWindow::messageBox(const QString& text) {
     });
 }
 
-void DlgJobWindow::resetGrid() {
+void DlgJobWindow::albumsCleared() {
     run([&] {
         dlg_.ResetGrid();
         dlg_.grid()->ClearThumbnails();
     });
 }
 
-void DlgJobWindow::showAlbum(const AlbumRow& row) {
+void DlgJobWindow::listStarted() {
+    run([&] {
+        lockForJob(listLockedControls, true);
+        if (auto* selectAll = qobject_cast<QAbstractButton*>(dlg_.control(IDC_SELECTALL)))
+            selectAll->setChecked(false);
+        setText(IDC_GETLIST, QStringLiteral("终止获取"));
+        setText(IDC_ALBUMGROUP, AlbumGroupText(-1));
+        setText(IDC_STATE1, ListingText());
+        setText(IDC_STATE2, QString());
+        if (QWidget* notice = dlg_.control(IDC_STARTNOTICE))
+            notice->hide();
+    });
+}
+
+void DlgJobWindow::albumFound(const AlbumRow& row) {
     const int thumbIndex = dlg_.thumbMode() ? thumbnailOf(row.albumIndex) : -1;
     run([&] { dlg_.grid()->ShowAlbum(row, thumbIndex); });
 }
@@ -131,6 +129,70 @@ int DlgJobWindow::thumbnailOf(int albumIndex) {
     return album.thumbIndex;
 }
 
+void DlgJobWindow::listEnded(const ListEnd& end) {
+    run([&] {
+        dlg_.grid()->FitRows();
+        setText(IDC_ALBUMGROUP, AlbumGroupText(end.albums));
+        setText(IDC_STATE1, ListedText(end.albums));
+        if (end.source == ListSource::AppInterface)
+            setText(IDC_STATE2, ListSourceText(end.source));
+        lockForJob(listLockedControls, false);
+        enable(IDC_DOWNLOAD, end.albums > 0);
+        setText(IDC_GETLIST, QStringLiteral("获取相册"));
+        if (!end.rememberedAddress.isEmpty()) {
+            if (CHistoryComboBox* box = dlg_.historyBox(IDC_ADDRESS))
+                box->AddHistory(end.rememberedAddress);
+        }
+    });
+}
+
+void DlgJobWindow::runStarted(const RunStart&) {
+    run([&] {
+        setText(IDC_DOWNLOAD, QStringLiteral("终止下载"));
+        lockForJob(downLockedControls, true);
+    });
+}
+
+void DlgJobWindow::albumStarted(const AlbumStart& start) {
+    run([&] {
+        setText(IDC_STATE1, AlbumProgressText(start));
+        setText(IDC_STATE2, AlbumStartingText());
+    });
+}
+
+void DlgJobWindow::picturesFound(int, int count) {
+    run([&] { setText(IDC_STATE2, PicturesFoundText(count)); });
+}
+
+void DlgJobWindow::picturesStarted(int, int) {
+    run([&] { setText(IDC_STATE2, PicturesStartedText()); });
+}
+
+void DlgJobWindow::pictureFinished(const PictureEnd& end) {
+    run([&] { setText(IDC_STATE2, PicturesDoneText(end.done, end.total)); });
+}
+
+void DlgJobWindow::albumFinished(const AlbumEnd& end) {
+    const QString note = UnreadAlbumNote(end.reason);
+    if (!note.isEmpty())
+        run([&] { dlg_.grid()->SetAlbumNote(end.albumIndex, note); });
+}
+
+void DlgJobWindow::runFinished(const RunEnd& end) {
+    run([&] {
+        setText(IDC_DOWNLOAD, QStringLiteral("下载"));
+        lockForJob(downLockedControls, false);
+        setText(IDC_STATE1, RunEndText(end.tally));
+        setText(IDC_STATE2, QString());
+        if (!end.folderToOpen.isEmpty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(end.folderToOpen));
+    });
+}
+
+void DlgJobWindow::waiting(WaitReason why, int seconds) {
+    run([&] { setText(IDC_STATE2, WaitText(why, seconds)); });
+}
+
 void DlgJobWindow::fitGridRows() {
     run([&] { dlg_.grid()->FitRows(); });
 }
@@ -139,23 +201,4 @@ std::vector<int> DlgJobWindow::selectedAlbums() {
     // Read here: the caller's thread is the one the album list is stable for.
     const int albumCount = dlg_.state().albumList.count();
     return run([&] { return dlg_.grid()->SelectedAlbums(albumCount); });
-}
-
-void DlgJobWindow::addHistory(int comboId, const QString& text) {
-    run([&] {
-        if (CHistoryComboBox* box = dlg_.historyBox(comboId))
-            box->AddHistory(text);
-    });
-}
-
-void DlgJobWindow::openFolder(const QString& path) {
-    run([&] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
-}
-
-void DlgJobWindow::rateLimitWait(int seconds) {
-    setControlText(IDC_STATE2, RateLimitWaitText(seconds));
-}
-
-void DlgJobWindow::albumFailed(int albumIndex, PageFailure why) {
-    run([&] { dlg_.grid()->SetAlbumNote(albumIndex, UnreadAlbumNote(why)); });
 }

@@ -6,13 +6,16 @@
 #include <QObject>
 #include <QThread>
 
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 class CSkylarkDlg;
 
-// The main window as the jobs see it. The one way any thread other than the window's touches
-// the window: run() carries the call over to the window's thread and waits for it.
+// The main window as the jobs see it: turns their events into the texts and states of its
+// controls. The one way any thread other than the window's touches the window: run() carries
+// the call over to the window's thread and waits for it.
 class DlgJobWindow : public JobWindow {
   public:
     explicit DlgJobWindow(CSkylarkDlg& dlg);
@@ -21,26 +24,32 @@ class DlgJobWindow : public JobWindow {
     // window has carried it out; on the window's own thread the call runs at once.
     template <typename Call> auto run(Call&& call) -> std::invoke_result_t<Call&>;
 
-    QString controlText(int id) override;
-    bool isControlVisible(int id) override;
-    int comboIndex(int id) override;
-    void setControlText(int id, const QString& text) override;
-    void enableControl(int id, bool enable) override;
-    void showControl(int id, bool show) override;
-    void setChecked(int id, bool checked) override;
     void messageBox(const QString& text) override;
-    void resetGrid() override;
-    void showAlbum(const AlbumRow& row) override;
-    void fitGridRows() override;
-    std::vector<int> selectedAlbums() override;
-    void addHistory(int comboId, const QString& text) override;
-    void openFolder(const QString& path) override;
-    void rateLimitWait(int seconds) override;
-    void albumFailed(int albumIndex, PageFailure why) override;
-    void pictureFailed(int, const QString&, FetchFailure) override {}
+    void albumsCleared() override;
+    void listStarted() override;
+    void albumFound(const AlbumRow& row) override;
+    void listEnded(const ListEnd& end) override;
+    void runStarted(const RunStart& start) override;
+    void albumStarted(const AlbumStart& start) override;
+    void picturesFound(int albumIndex, int count) override;
+    void picturesStarted(int albumIndex, int count) override;
+    void pictureFinished(const PictureEnd& end) override;
+    void albumFinished(const AlbumEnd& end) override;
+    void runFinished(const RunEnd& end) override;
+    void waiting(WaitReason why, int seconds) override;
+
+    // The window's own calls from its other threads (the grid rebuild) and from tests.
+    QString controlText(int id);
+    void fitGridRows();
+    // The album indexes of the selected rows or cells, in grid order.
+    std::vector<int> selectedAlbums();
 
   private:
     QObject& windowObject();
+    // Window thread only.
+    void setText(int id, const QString& text);
+    void enable(int id, bool enable);
+    void lockForJob(std::initializer_list<int> ids, bool locked);
     // The album's thumbnail index, made on the calling thread when it has none yet.
     int thumbnailOf(int albumIndex);
 

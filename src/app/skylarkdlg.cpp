@@ -1,7 +1,7 @@
 #include "skylarkdlg.h"
 
 #include "apptexts.h"
-#include "model/controlids.h"
+#include "controlids.h"
 #include "model/trace.h"
 #include "mygridctrl.h"
 #include "net/cookiejar.h"

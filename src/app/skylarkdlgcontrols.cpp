@@ -1,9 +1,9 @@
 // The controls of the main window, as dialog template 102 arranges them.
 #include "skylarkdlg.h"
 
+#include "controlids.h"
 #include "dialogunits.h"
 #include "linkctrl.h"
-#include "model/controlids.h"
 #include "mygridctrl.h"
 #include "settings/ui/historycombobox.h"
 #include "skylarkmenu.h"

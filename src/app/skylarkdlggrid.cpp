@@ -1,8 +1,8 @@
 // The grid's layout switch, its rebuild thread, and "全选".
 #include "skylarkdlg.h"
 
+#include "controlids.h"
 #include "dlgfind.h"
-#include "model/controlids.h"
 #include "mygridctrl.h"
 
 #include <QCheckBox>

@@ -2,6 +2,7 @@
 #include "skylarkdlg.h"
 
 #include "download/downjob.h"
+#include "mygridctrl.h"
 #include "settings/ui/historycombobox.h"
 #include "sites/listjob.h"
 #include "sites/siterecognition.h"
@@ -12,11 +13,19 @@ void CSkylarkDlg::OnGetList() {
     // A grid rebuild still reads the album list that a new listing would clear.
     if (state_.modeSwitchState != MODESWITCH_IDLE)
         return;
-    ::OnGetList(state_, window_);
+    ListRequest request{address_->currentText()};
+    if (!subKind_->isHidden())
+        request.siteSubIndex = subKind_->currentIndex();
+    ::OnGetList(state_, window_, request);
 }
 
 void CSkylarkDlg::OnDownload() {
-    ::OnDownload(state_, pool_, window_);
+    // A press during a run only stops it; the selection is read for a run that starts.
+    const bool starting = state_.downState == DOWN_IDLE;
+    DownloadRequest request{.savePath = savePath_->currentText(), .selection = {}};
+    if (starting)
+        request.selection = grid_->SelectedAlbums(state_.albumList.count());
+    ::OnDownload(state_, pool_, window_, request);
 }
 
 void CSkylarkDlg::OnAddressEditChange() {

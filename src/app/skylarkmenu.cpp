@@ -1,8 +1,8 @@
 #include "skylarkmenu.h"
 
 #include "aboutdlg.h"
+#include "controlids.h"
 #include "login/dlgwebopen.h"
-#include "model/controlids.h"
 #include "settings/moresettings.h"
 #include "settings/settingsfile.h"
 #include "settings/ui/dlgdownset.h"

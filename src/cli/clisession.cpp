@@ -1,6 +1,5 @@
 #include "clisession.h"
 
-#include "model/controlids.h"
 #include "settings/moresettings.h"
 #include "settings/settingsfile.h"
 #include "settings/workfolder.h"
@@ -28,6 +27,6 @@ bool CliSession::start(const GlobalOptions& options) {
 }
 
 PageFailure CliSession::listBlog(const QString& address) {
-    window.setText(IDC_ADDRESS, address);
-    return PrepareListJob(state, window) ? GetListFunc(state, window) : PageFailure::None;
+    return PrepareListJob(state, window) ? GetListFunc(state, window, {address})
+                                         : PageFailure::None;
 }

@@ -1,7 +1,6 @@
 #include "cliwindow.h"
 
-#include "model/controlids.h"
-#include "sites/servicemessages.h"
+#include "frontend/statustexts.h"
 
 #include <QTextStream>
 
@@ -9,32 +8,14 @@
 
 using Lock = std::lock_guard<std::mutex>;
 
-QString CliWindow::controlText(int id) {
-    Lock lock(mutex_);
-    return texts_.value(id);
-}
-
-// The sub-kind box belongs to other sites; the command line never shows it.
-bool CliWindow::isControlVisible(int id) {
-    return id != IDC_SUBKIND;
-}
-
-int CliWindow::comboIndex(int) {
-    return 0;
-}
-
-void CliWindow::setControlText(int id, const QString& text) {
+void CliWindow::showStatus(StatusLine line, const QString& text) {
     {
         Lock lock(mutex_);
-        if (texts_.value(id) == text)
+        QString& shown = shown_[int(line)];
+        if (shown == text)
             return;
-        texts_[id] = text;
+        shown = text;
     }
-    if (id == IDC_STATE1 || id == IDC_STATE2)
-        reportStatus(id, text);
-}
-
-void CliWindow::reportStatus(int, const QString& text) {
     if (!text.isEmpty())
         QTextStream(stderr) << text << Qt::endl;
 }
@@ -47,19 +28,52 @@ void CliWindow::messageBox(const QString& text) {
     QTextStream(stderr) << "skylark-cli: " << text << Qt::endl;
 }
 
-std::vector<int> CliWindow::selectedAlbums() {
-    Lock lock(mutex_);
-    return selection_;
+void CliWindow::listStarted() {
+    showStatus(StatusLine::Job, ListingText());
+    showStatus(StatusLine::Detail, QString());
 }
 
-void CliWindow::setText(int id, const QString& text) {
-    Lock lock(mutex_);
-    texts_[id] = text;
+void CliWindow::listEnded(const ListEnd& end) {
+    showStatus(StatusLine::Job, ListedText(end.albums));
+    if (end.source == ListSource::AppInterface)
+        showStatus(StatusLine::Detail, ListSourceText(end.source));
 }
 
-void CliWindow::setSelection(std::vector<int> albums) {
+void CliWindow::albumStarted(const AlbumStart& start) {
+    showStatus(StatusLine::Job, AlbumProgressText(start));
+    showStatus(StatusLine::Detail, AlbumStartingText());
+}
+
+void CliWindow::picturesFound(int, int count) {
+    showStatus(StatusLine::Detail, PicturesFoundText(count));
+}
+
+void CliWindow::picturesStarted(int, int) {
+    showStatus(StatusLine::Detail, PicturesStartedText());
+}
+
+void CliWindow::pictureFinished(const PictureEnd& end) {
+    if (end.failure != FetchFailure::None) {
+        Lock lock(mutex_);
+        failedPictures_.push_back({end.albumIndex, end.url, end.failure});
+    }
+    showStatus(StatusLine::Detail, PicturesDoneText(end.done, end.total));
+}
+
+void CliWindow::albumFinished(const AlbumEnd& end) {
+    if (end.outcome() != JobOutcome::Failed)
+        return;
     Lock lock(mutex_);
-    selection_ = std::move(albums);
+    failedAlbums_.emplace_back(end.albumIndex, end.reason);
+}
+
+void CliWindow::runFinished(const RunEnd& end) {
+    showStatus(StatusLine::Job, RunEndText(end.tally));
+    showStatus(StatusLine::Detail, QString());
+}
+
+void CliWindow::waiting(WaitReason why, int seconds) {
+    showStatus(StatusLine::Detail, WaitText(why, seconds));
 }
 
 int CliWindow::messageCount() const {
@@ -67,23 +81,9 @@ int CliWindow::messageCount() const {
     return messageCount_;
 }
 
-void CliWindow::rateLimitWait(int seconds) {
-    reportStatus(IDC_STATE2, RateLimitWaitText(seconds));
-}
-
-void CliWindow::albumFailed(int albumIndex, PageFailure why) {
-    Lock lock(mutex_);
-    failedAlbums_.emplace_back(albumIndex, why);
-}
-
 std::vector<std::pair<int, PageFailure>> CliWindow::failedAlbums() const {
     Lock lock(mutex_);
     return failedAlbums_;
-}
-
-void CliWindow::pictureFailed(int albumIndex, const QString& url, FetchFailure why) {
-    Lock lock(mutex_);
-    failedPictures_.push_back({albumIndex, url, why});
 }
 
 std::vector<CliWindow::FailedPicture> CliWindow::failedPictures() const {

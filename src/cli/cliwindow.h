@@ -2,36 +2,28 @@
 
 #include "model/jobwindow.h"
 
-#include <QHash>
-
 #include <mutex>
 #include <utility>
 #include <vector>
 
-// The window of the command line: the address and save path are given up front, status texts
-// and messages go to stderr, and message boxes need no answer.
+// The command line's front-end: the window's status texts and messages go to stderr, message
+// boxes need no answer, and what failed is kept for the summary.
 class CliWindow : public JobWindow {
   public:
-    QString controlText(int id) override;
-    bool isControlVisible(int id) override;
-    int comboIndex(int id) override;
-    void setControlText(int id, const QString& text) override;
-    void enableControl(int, bool) override {}
-    void showControl(int, bool) override {}
-    void setChecked(int, bool) override {}
     void messageBox(const QString& text) override;
-    void resetGrid() override {}
-    void showAlbum(const AlbumRow&) override {}
-    void fitGridRows() override {}
-    std::vector<int> selectedAlbums() override;
-    void addHistory(int, const QString&) override {}
-    void openFolder(const QString&) override {}
-    void rateLimitWait(int seconds) override;
-    void albumFailed(int albumIndex, PageFailure why) override;
-    void pictureFailed(int albumIndex, const QString& url, FetchFailure why) override;
+    void albumsCleared() override {}
+    void listStarted() override;
+    void albumFound(const AlbumRow&) override {}
+    void listEnded(const ListEnd& end) override;
+    void runStarted(const RunStart&) override {}
+    void albumStarted(const AlbumStart& start) override;
+    void picturesFound(int albumIndex, int count) override;
+    void picturesStarted(int albumIndex, int count) override;
+    void pictureFinished(const PictureEnd& end) override;
+    void albumFinished(const AlbumEnd& end) override;
+    void runFinished(const RunEnd& end) override;
+    void waiting(WaitReason why, int seconds) override;
 
-    void setText(int id, const QString& text);
-    void setSelection(std::vector<int> albums);
     int messageCount() const;
     // The albums whose post page was not read, in the order the run met them.
     std::vector<std::pair<int, PageFailure>> failedAlbums() const;
@@ -44,13 +36,14 @@ class CliWindow : public JobWindow {
     std::vector<FailedPicture> failedPictures() const;
 
   protected:
-    // Where status texts go; the download command draws a progress bar instead.
-    virtual void reportStatus(int id, const QString& text);
+    // The window's two status lines: what the job does, and how far it is with it.
+    enum class StatusLine { Job, Detail };
+    // Prints a status text that differs from the one the line showed before.
+    virtual void showStatus(StatusLine line, const QString& text);
 
   private:
     mutable std::mutex mutex_;
-    QHash<int, QString> texts_;
-    std::vector<int> selection_;
+    QString shown_[2];
     int messageCount_ = 0;
     std::vector<std::pair<int, PageFailure>> failedAlbums_;
     std::vector<FailedPicture> failedPictures_;

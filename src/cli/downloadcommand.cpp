@@ -4,11 +4,9 @@
 #include "progresswindow.h"
 
 #include "download/downjob.h"
-#include "download/downloadmessages.h"
 #include "download/poolcontrol.h"
-#include "model/controlids.h"
+#include "frontend/statustexts.h"
 #include "net/urlparse.h"
-#include "sites/servicemessages.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -94,12 +92,11 @@ int RunDownloadCommand(const QStringList& args, const GlobalOptions& options) {
         apply(state.softData.downParams[SITE_LOFTER], state.softData.saveParams[SITE_LOFTER]);
 
     ProgressWindow window;
-    window.setText(IDC_SAVEPATH, QFileInfo(parsed.dir).absoluteFilePath());
-    window.setSelection(std::move(albums));
     PoolControl control;
     if (!PrepareDownload(state, control))
         return EXIT_FAILED;
-    const DownloadTally tally = DownJobFunc(state, control, window);
+    const DownloadTally tally = DownJobFunc(
+        state, control, window, {QFileInfo(parsed.dir).absoluteFilePath(), std::move(albums)});
     window.endLine();
     PrintSummary(tally, window, state.albumList);
 

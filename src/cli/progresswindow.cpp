@@ -1,8 +1,8 @@
 #include "progresswindow.h"
 
-#include "model/controlids.h"
+#include "frontend/statustexts.h"
 
-#include <QRegularExpression>
+#include <QLocale>
 #include <QTextStream>
 
 #include <algorithm>
@@ -18,9 +18,55 @@ constexpr int BAR_WIDTH = 30;
 ProgressWindow::ProgressWindow()
     : terminal_(isatty(STDERR_FILENO) != 0) {}
 
+void ProgressWindow::showStatus(StatusLine line, const QString& text) {
+    if (!terminal_)
+        CliWindow::showStatus(line, text);
+}
+
 void ProgressWindow::messageBox(const QString& text) {
     endLine();
     CliWindow::messageBox(text);
+}
+
+void ProgressWindow::albumStarted(const AlbumStart& start) {
+    CliWindow::albumStarted(start);
+    std::lock_guard lock(lineMutex_);
+    album_ = start;
+    done_ = 0;
+    total_ = std::max(start.pictures, 0);
+    wait_.clear();
+    draw();
+}
+
+void ProgressWindow::picturesStarted(int albumIndex, int count) {
+    CliWindow::picturesStarted(albumIndex, count);
+    std::lock_guard lock(lineMutex_);
+    total_ = count;
+    draw();
+}
+
+void ProgressWindow::pictureFinished(const PictureEnd& end) {
+    CliWindow::pictureFinished(end);
+    std::lock_guard lock(lineMutex_);
+    done_ = end.done;
+    total_ = end.total;
+    bytes_ += end.bytes;
+    wait_.clear();
+    draw();
+}
+
+void ProgressWindow::waiting(WaitReason why, int seconds) {
+    CliWindow::waiting(why, seconds);
+    std::lock_guard lock(lineMutex_);
+    wait_ = WaitText(why, seconds);
+    draw();
+}
+
+void ProgressWindow::runFinished(const RunEnd& end) {
+    endLine();
+    CliWindow::runFinished(end);
+    if (terminal_)
+        QTextStream(stderr) << RunEndText(end.tally) << Qt::endl;
 }
 
 void ProgressWindow::endLine() {
@@ -30,40 +76,17 @@ void ProgressWindow::endLine() {
     drawn_ = false;
 }
 
-void ProgressWindow::reportStatus(int id, const QString& text) {
-    if (!terminal_) {
-        CliWindow::reportStatus(id, text);
-        return;
-    }
-    std::lock_guard lock(lineMutex_);
-    if (id == IDC_STATE1) {
-        albumText_ = text;
-        pictureText_.clear();
-    } else {
-        pictureText_ = text;
-    }
-    draw();
-}
-
-// How far the run is, read from the labels: the albums done plus the share of the current
-// album's pictures.
-double ProgressWindow::done() const {
-    static const QRegularExpression albumPattern(QStringLiteral("第(\\d+)/(\\d+)个图集"));
-    static const QRegularExpression picturePattern(QStringLiteral("已下载(\\d+)/(\\d+)"));
-    const QRegularExpressionMatch album = albumPattern.match(albumText_);
-    const double albums = album.captured(2).toDouble();
-    if (!album.hasMatch() || albums <= 0)
-        return 1;
-    double current = album.captured(1).toDouble() - 1;
-    const QRegularExpressionMatch picture = picturePattern.match(pictureText_);
-    if (picture.hasMatch() && picture.captured(2).toDouble() > 0)
-        current += picture.captured(1).toDouble() / picture.captured(2).toDouble();
-    return current / albums;
-}
-
+// The albums done plus the share of the current album's pictures, over the run's albums.
 void ProgressWindow::draw() {
-    const int filled = std::clamp(int(done() * BAR_WIDTH + 0.5), 0, BAR_WIDTH);
+    if (!terminal_ || album_.albums <= 0)
+        return;
+    const double current = total_ > 0 ? double(done_) / total_ : 0;
+    const double done = (album_.position - 1 + current) / album_.albums;
+    const int filled = std::clamp(int(done * BAR_WIDTH + 0.5), 0, BAR_WIDTH);
     QTextStream(stderr) << "\r[" << QString(filled, u'#') << QString(BAR_WIDTH - filled, u'-')
-                        << "] " << albumText_ << ' ' << pictureText_ << "\x1b[K" << Qt::flush;
+                        << "] " << AlbumProgressText(album_) << ' '
+                        << PicturesDoneText(done_, total_) << ' '
+                        << QLocale::c().formattedDataSize(bytes_) << ' ' << wait_ << "\x1b[K"
+                        << Qt::flush;
     drawn_ = true;
 }

@@ -10,7 +10,6 @@
 #include "download/postprefetch.h"
 #include "download/recordfiles.h"
 #include "model/appstate.h"
-#include "model/controlids.h"
 #include "model/jobwindow.h"
 
 namespace {
@@ -41,7 +40,7 @@ PageFailure CollectPictures(AppState& state, PoolControl& control, JobWindow& wi
     }
     const ServicePage page = prefetch.take(
         albumIndex, state.albumList.at(albumIndex).pageUrl,
-        [&window](int seconds) { window.rateLimitWait(seconds); },
+        [&window](int seconds) { window.waiting(WaitReason::RateLimited, seconds); },
         [&state, &control] { return Stopped(state, control); });
     if (page.failure == PageFailure::None)
         GetLofterPictures(state, window, albumIndex, page.text);
@@ -71,9 +70,10 @@ DownloadTally DownloadPictures(AppState& state, PoolControl& control, JobWindow&
                                int nextAlbum) {
     ST_PICJOBLIST& jobs = state.picJobs;
     const uint32_t count = uint32_t(jobs.count());
-    window.setControlText(IDC_STATE2, QStringLiteral("已开始下载图片"));
+    window.picturesStarted(albumIndex, int(count));
     PrefetchNextPost(state, params, prefetch, nextAlbum);
-    const auto pool = std::make_shared<PicPool>(jobs, params, state.currentMoreSettings());
+    const auto pool =
+        std::make_shared<PicPool>(jobs, params, state.currentMoreSettings(), albumIndex);
     std::thread coordinator = StartDownPic(pool, control, window);
     if (!coordinator.joinable()) {
         window.messageBox(QStringLiteral("Create thread:DownPicFunc failed."));
@@ -82,8 +82,6 @@ DownloadTally DownloadPictures(AppState& state, PoolControl& control, JobWindow&
     coordinator.join();
 
     const uint32_t failed = pool->failed();
-    for (const auto& [job, why] : pool->failures())
-        window.pictureFailed(albumIndex, jobs.urls[job], why);
     // The record tells the next run that everything from this picture on is on disk; after a
     // stop, or with pictures missing, that would be untrue and they would never be fetched.
     if (state.downState != DOWN_ABORT && failed == 0)
@@ -102,11 +100,9 @@ AlbumResult DownloadAlbum(AppState& state, PoolControl& control, JobWindow& wind
                           int nextAlbum) {
     const PageFailure failure = CollectPictures(state, control, window, prefetch, albumIndex);
     if (failure == PageFailure::Stopped)
-        return {};
-    if (failure != PageFailure::None) {
-        window.albumFailed(albumIndex, failure);
+        return {.failure = failure};
+    if (failure != PageFailure::None)
         return {{.failedAlbums = 1}, failure};
-    }
     if (state.picJobs.count() == 0 || state.downState == DOWN_ABORT)
         return {};
     if (OptionSet(state, OPT_THUNDERONLY))

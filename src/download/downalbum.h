@@ -1,7 +1,6 @@
 #pragma once
 
-#include "download/downjob.h"
-#include "model/pagefailure.h"
+#include "model/jobevents.h"
 
 struct AppState;
 struct ST_DOWNPARAM;
@@ -11,8 +10,8 @@ class PostPrefetch;
 
 // What one album of a run came to.
 struct AlbumResult {
-    DownloadTally tally;
-    PageFailure failure = PageFailure::None; // why its post page was not read
+    DownloadTally tally{};
+    PageFailure failure = PageFailure::None; // why its post page was not read, or Stopped
 };
 
 // One album of a run: its post page is read, the site adapter collects its pictures into the

@@ -8,7 +8,6 @@
 #include "download/poolcontrol.h"
 #include "download/postprefetch.h"
 #include "model/appstate.h"
-#include "model/controlids.h"
 #include "model/jobwindow.h"
 #include "settings/extsettings.h"
 #include "sites/servicemessages.h"
@@ -25,10 +24,6 @@ namespace {
 // refused too.
 constexpr int RATE_LIMITED_ALBUMS_TO_STOP = 3;
 
-// Controls that could start another job or change what the run reads while it runs.
-constexpr int downLockedControls[] = {IDC_SITE, IDC_GETLIST, IDC_SETFOLDER, IDC_ADDRESS,
-                                      IDC_SAVEPATH};
-
 // The run's own writes of downState never replace a stop the window has asked for.
 void MarkRunning(std::atomic<uint8_t>& downState) {
     uint8_t current = downState;
@@ -44,8 +39,8 @@ QString FittedFolder(QString folder) {
 }
 
 // The save folder of the run, created; empty when the user has to correct it first.
-QString PrepareSaveFolder(const AppState& state, JobWindow& window) {
-    QString path = window.controlText(IDC_SAVEPATH).trimmed();
+QString PrepareSaveFolder(const AppState& state, JobWindow& window, const QString& savePath) {
+    QString path = savePath.trimmed();
     if (path.isEmpty()) {
         window.messageBox(QStringLiteral("请先设置保存路径"));
         return {};
@@ -61,20 +56,31 @@ QString PrepareSaveFolder(const AppState& state, JobWindow& window) {
 }
 
 // The selected albums in grid order; indexes the album list does not hold are left out.
-std::vector<int> Selection(const AppState& state, JobWindow& window) {
-    std::vector<int> selection = window.selectedAlbums();
+std::vector<int> Selection(const AppState& state, std::vector<int> selection) {
     std::erase_if(selection,
                   [&](int album) { return album < 0 || album >= state.albumList.count(); });
     return selection;
 }
 
+// The pictures the listing already gave of the selected albums.
+int KnownPictures(const AppState& state, const std::vector<int>& selection) {
+    int known = 0;
+    for (const int album : selection) {
+        if (const auto& listed = state.albumList.at(album).listedPictures)
+            known += int(listed->size());
+    }
+    return known;
+}
+
 } // namespace
 
-void OnDownload(AppState& state, PoolControl& control, JobWindow& window) {
+void OnDownload(AppState& state, PoolControl& control, JobWindow& window,
+                const DownloadRequest& request) {
     if (!PrepareDownload(state, control))
         return;
     try {
-        std::thread(DownJobFunc, std::ref(state), std::ref(control), std::ref(window)).detach();
+        std::thread(DownJobFunc, std::ref(state), std::ref(control), std::ref(window), request)
+            .detach();
     } catch (const std::system_error&) {
         window.messageBox(QStringLiteral("Create thread:DownJobFunc failed."));
         state.downState = DOWN_IDLE;
@@ -94,46 +100,53 @@ bool PrepareDownload(AppState& state, PoolControl& control) {
     return false;
 }
 
-DownloadTally DownJobFunc(AppState& state, PoolControl& control, JobWindow& window) {
+DownloadTally DownJobFunc(AppState& state, PoolControl& control, JobWindow& window,
+                          const DownloadRequest& request) {
     LoadExtSettings(state.extSettings, state.workFolder);
-    const QString path = PrepareSaveFolder(state, window);
+    const QString path = PrepareSaveFolder(state, window, request.savePath);
     if (path.isEmpty()) {
         state.downState = DOWN_IDLE;
         return {};
     }
     SetFolderTimes(path, QDateTime::currentSecsSinceEpoch());
-    BeginDownloadUi(state, window);
+    MarkRunning(state.downState);
 
     ST_PICJOBLIST& jobs = state.picJobs;
     jobs.folder = path;
     state.givenNames.clear();
     // Settings changed during the run take effect with the next run.
     const ST_DOWNPARAM params = state.currentDownParams();
-    const std::vector<int> selection = Selection(state, window);
+    const std::vector<int> selection = Selection(state, request.selection);
     const int albums = int(selection.size());
     state.albumList.selectedCount = uint32_t(albums);
+    window.runStarted({albums, KnownPictures(state, selection)});
     if (albums == 0)
         window.messageBox(NoAlbumSelectedMessage());
 
-    DownloadTally tally;
+    RunEnd end;
     PostPrefetch prefetch(std::chrono::milliseconds(state.currentMoreSettings().pageIntervalMs));
     int rateLimitedInRow = 0;
     for (int k = 0; k < albums && state.downState != DOWN_ABORT; ++k) {
         jobs.clear();
         jobs.folder = path;
-        window.setControlText(IDC_STATE1,
-                              QStringLiteral("正在下载第%1/%2个图集").arg(k + 1).arg(albums));
-        MarkRunning(state.downState);
-        window.setControlText(IDC_STATE2, QStringLiteral("......"));
         const int album = selection[size_t(k)];
+        const ST_PERLISTRECORD& record = state.albumList.at(album);
+        window.albumStarted({k + 1, albums, album, record.name,
+                             record.listedPictures ? int(record.listedPictures->size()) : -1});
+        MarkRunning(state.downState);
         const int next = k + 1 < albums ? selection[size_t(k + 1)] : -1;
         const AlbumResult result =
             DownloadAlbum(state, control, window, params, prefetch, album, next);
-        tally += result.tally;
+        end.tally += result.tally;
+        const PageFailure reason =
+            result.failure == PageFailure::None && state.downState == DOWN_ABORT
+                ? PageFailure::Stopped
+                : result.failure;
+        window.albumFinished({album, reason, result.tally.pictures, result.tally.failed});
         rateLimitedInRow = result.failure == PageFailure::RateLimited ? rateLimitedInRow + 1 : 0;
         if (result.failure == PageFailure::SignInNeeded) {
-            tally.signInNeeded = true;
-            window.messageBox(SignInMessage(state.albumList.at(album).pageUrl));
+            end.tally.signInNeeded = true;
+            window.messageBox(SignInMessage(record.pageUrl));
             break;
         }
         if (rateLimitedInRow >= RATE_LIMITED_ALBUMS_TO_STOP) {
@@ -142,30 +155,11 @@ DownloadTally DownJobFunc(AppState& state, PoolControl& control, JobWindow& wind
         }
     }
 
-    EndDownloadUi(window, tally);
-    if (tally.pictures > 0 && (state.currentSaveParams().options & OPT_OPENFOLDER))
-        window.openFolder(jobs.folder);
+    end.stopped = state.downState == DOWN_ABORT;
+    if (end.tally.pictures > 0 && (state.currentSaveParams().options & OPT_OPENFOLDER))
+        end.folderToOpen = jobs.folder;
+    window.runFinished(end);
     // Last of all: from here on the window may start the next run.
     state.downState = DOWN_IDLE;
-    return tally;
-}
-
-void BeginDownloadUi(AppState& state, JobWindow& window) {
-    MarkRunning(state.downState);
-    window.setControlText(IDC_DOWNLOAD, QStringLiteral("终止下载"));
-    for (int id : downLockedControls)
-        window.enableControl(id, false);
-}
-
-void EndDownloadUi(JobWindow& window, const DownloadTally& tally) {
-    window.setControlText(IDC_DOWNLOAD, QStringLiteral("下载"));
-    for (int id : downLockedControls)
-        window.enableControl(id, true);
-    QString text = QStringLiteral("下载完毕");
-    if (tally.failedAlbums > 0)
-        text += QStringLiteral("，%1个图集未读取").arg(tally.failedAlbums);
-    if (tally.failed > 0)
-        text += QStringLiteral("，%1张失败").arg(tally.failed);
-    window.setControlText(IDC_STATE1, text);
-    window.setControlText(IDC_STATE2, QString());
+    return end.tally;
 }

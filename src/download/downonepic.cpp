@@ -8,10 +8,10 @@ namespace {
 constexpr uint32_t CONNECT_TIMEOUT_MS = 20000;
 const QString addressBreak = QStringLiteral("\r\n");
 
-// None when the picture was saved, else why not. The second address after CR LF is tried only
-// when the first gave no byte at all; a body refused by the size window is an answer, not a
-// missing picture.
-FetchFailure FetchPicture(const PicPool& pool, int job) {
+// None and the bytes saved when the picture was saved, else why not. The second address after
+// CR LF is tried only when the first gave no byte at all; a body refused by the size window is
+// an answer, not a missing picture.
+std::pair<FetchFailure, qint64> FetchPicture(const PicPool& pool, int job) {
     const ST_PICJOBLIST& jobs = pool.jobs;
     ST_URLREQUEST request(QString(), QString(), CONNECT_TIMEOUT_MS);
     CUrlResponse response;
@@ -37,17 +37,19 @@ FetchFailure FetchPicture(const PicPool& pool, int job) {
         request.url = address.mid(lineBreak + addressBreak.size());
         saved = FetchUrl(request, response, options);
     }
-    return saved ? FetchFailure::None : response.failure;
+    if (!saved)
+        return {response.failure, 0};
+    return {FetchFailure::None, qint64(response.received)};
 }
 
 } // namespace
 
 void DownOnePicFunc(std::shared_ptr<PicPool> pool, int job, int slot) {
-    FetchFailure failure = FetchFailure::NotWritten;
+    PicPool::Ended ended{slot, job, FetchFailure::NotWritten};
     try {
-        failure = FetchPicture(*pool, job);
+        std::tie(ended.failure, ended.bytes) = FetchPicture(*pool, job);
     } catch (...) {
         // Whatever went wrong, the picture is not on disk and the pool must still end.
     }
-    pool->workerEnded(slot, job, failure);
+    pool->workerEnded(ended);
 }

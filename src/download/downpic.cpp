@@ -3,7 +3,6 @@
 #include "download/downonepic.h"
 #include "download/picpool.h"
 #include "download/poolcontrol.h"
-#include "model/controlids.h"
 #include "model/jobwindow.h"
 #include "model/trace.h"
 
@@ -47,30 +46,31 @@ class Coordinator {
   private:
     const std::atomic<bool>& stop() const { return control_.stopFlag(); }
 
-    // Hands the jobs out and shows the progress until every job is done or a stop comes.
+    // Hands the jobs out and tells of each ended picture until every job is done or a stop
+    // comes.
     void dispatch() {
         for (int slot = 0; slot < int(slots_.size()); ++slot)
             startNext(slot);
-        // Above any count, so that the first pass always shows the progress.
-        uint32_t shown = uint32_t(total_) + 1;
+        int done = 0;
         for (;;) {
-            const std::vector<int> ended = pool_->waitForEnded(stop());
-            if (stop() || !refill(ended))
+            const std::vector<PicPool::Ended> ended = pool_->waitForEnded(stop());
+            if (stop())
                 return;
-            const uint32_t done = pool_->completed();
-            if (done != shown || done >= uint32_t(total_)) {
-                window_.setControlText(IDC_STATE2,
-                                       QStringLiteral("已下载%1/%2......").arg(done).arg(total_));
-                shown = done;
+            for (const PicPool::Ended& picture : ended) {
+                window_.pictureFinished({pool_->albumIndex, pool_->jobs.urls[picture.job],
+                                         picture.bytes, picture.failure, ++done, total_});
             }
-            if (done >= uint32_t(total_))
+            if (!refill(ended))
+                return;
+            if (done >= total_)
                 return;
         }
     }
 
     // Gives each freed slot the next job; false when a stop came during the pause.
-    bool refill(const std::vector<int>& ended) {
-        for (const int slot : ended) {
+    bool refill(const std::vector<PicPool::Ended>& ended) {
+        for (const PicPool::Ended& picture : ended) {
+            const int slot = picture.slot;
             Trace("Close Handle:%d", slot);
             if (slots_[size_t(slot)].joinable())
                 slots_[size_t(slot)].join();
@@ -90,7 +90,7 @@ class Coordinator {
             slots_[size_t(slot)] = std::thread(DownOnePicFunc, pool_, job, slot);
         } catch (const std::system_error&) {
             // Never fetched: as unreachable as a host that cannot be connected to.
-            pool_->workerEnded(slot, job, FetchFailure::Unreachable);
+            pool_->workerEnded({slot, job, FetchFailure::Unreachable});
         }
     }
 

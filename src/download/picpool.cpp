@@ -2,22 +2,22 @@
 
 using Lock = std::unique_lock<std::mutex>;
 
-void PicPool::workerEnded(int slot, int job, FetchFailure failure) {
+void PicPool::workerEnded(const Ended& ended) {
     {
         Lock lock(mutex_);
         ++completed_;
-        if (failure != FetchFailure::None)
-            failures_.emplace_back(job, failure);
-        endedSlots_.push_back(slot);
+        if (ended.failure != FetchFailure::None)
+            failures_.emplace_back(ended.job, ended.failure);
+        ended_.push_back(ended);
     }
     changed_.notify_all();
 }
 
-std::vector<int> PicPool::waitForEnded(const std::atomic<bool>& stop) {
+std::vector<PicPool::Ended> PicPool::waitForEnded(const std::atomic<bool>& stop) {
     Lock lock(mutex_);
-    changed_.wait(lock, [&] { return !endedSlots_.empty() || stop; });
-    std::vector<int> ended;
-    ended.swap(endedSlots_);
+    changed_.wait(lock, [&] { return !ended_.empty() || stop; });
+    std::vector<Ended> ended;
+    ended.swap(ended_);
     return ended;
 }
 

@@ -19,21 +19,31 @@
 // only its own copy of the jobs, whatever the driver does to the job list meanwhile.
 class PicPool {
   public:
-    PicPool(const ST_PICJOBLIST& jobs, const ST_DOWNPARAM& params, const ST_MORESETTINGS& more = {})
+    PicPool(const ST_PICJOBLIST& jobs, const ST_DOWNPARAM& params, const ST_MORESETTINGS& more = {},
+            int albumIndex = 0)
         : jobs(jobs)
         , params(params)
-        , more(more) {}
+        , more(more)
+        , albumIndex(albumIndex) {}
 
     const ST_PICJOBLIST jobs;
     const ST_DOWNPARAM params;
     const ST_MORESETTINGS more;
+    const int albumIndex;
+
+    struct Ended {
+        int slot = 0;
+        int job = 0;
+        FetchFailure failure = FetchFailure::None;
+        qint64 bytes = 0;
+    };
 
     // A worker's last act: its job is done, saved (None) or not, and its slot is free.
-    void workerEnded(int slot, int job, FetchFailure failure);
+    void workerEnded(const Ended& ended);
 
-    // Blocks until a worker has ended or stop is set; returns the slots freed since the last
-    // call, in the order their workers ended.
-    std::vector<int> waitForEnded(const std::atomic<bool>& stop);
+    // Blocks until a worker has ended or stop is set; returns the workers ended since the last
+    // call, in the order they ended.
+    std::vector<Ended> waitForEnded(const std::atomic<bool>& stop);
 
     // Waits the pause out, or less when stop is set meanwhile; false when stopped.
     bool pause(std::chrono::milliseconds duration, const std::atomic<bool>& stop);
@@ -49,7 +59,7 @@ class PicPool {
   private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<int> endedSlots_;
+    std::vector<Ended> ended_;
     uint32_t completed_ = 0;
     std::vector<std::pair<int, FetchFailure>> failures_;
 };

@@ -6,7 +6,6 @@
 #include "download/pathfit.h"
 #include "download/recordfiles.h"
 #include "model/appstate.h"
-#include "model/controlids.h"
 #include "model/filename.h"
 #include "model/jobwindow.h"
 #include "model/textutils.h"
@@ -165,7 +164,7 @@ void AddPictureJob(AppState& state, JobWindow& window, const QString& url,
 
     jobs.append(address, fileName, headerText);
     state.givenNames.add(jobs.folder, fileName);
-    window.setControlText(IDC_STATE2, QStringLiteral("已获取到%1张图片信息").arg(jobs.count()));
+    window.picturesFound(albumIndex, jobs.count());
 
     if (params.options & OPT_ORIGNAMEFILE) {
         AppendOriginalName(jobs.folder + FitNameComponent(album.name, QStringLiteral(".txt")),

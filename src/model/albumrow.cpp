@@ -36,5 +36,5 @@ void ShowAlbum(ST_ALBUMLIST& list, JobWindow& window, int index) {
                              : ALBUM_NAME_SHOWN_MAX;
         RenameAlbum(list, index, name.left(keep));
     }
-    window.showAlbum(MakeAlbumRow(list, index));
+    window.albumFound(MakeAlbumRow(list, index));
 }

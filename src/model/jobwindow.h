@@ -1,45 +1,38 @@
 #pragma once
 
 #include "model/albumrow.h"
-#include "model/fetchfailure.h"
-#include "model/pagefailure.h"
+#include "model/jobevents.h"
 
 #include <QString>
 
-#include <vector>
-
-// The main window as the jobs see it. Jobs run on their own threads; every call blocks until
-// the window has carried it out, so a job reads back exactly what it wrote.
+// The front-end as the jobs see it: the desktop window, the command line or a test. Jobs tell
+// it what happens as typed events, from their own threads, in the order it happens; each call
+// returns once the front-end has taken the event in. Only the message box asks the user.
 class JobWindow {
   public:
     virtual ~JobWindow() = default;
 
-    virtual QString controlText(int id) = 0;
-    virtual bool isControlVisible(int id) = 0;
-    virtual int comboIndex(int id) = 0;
-
-    virtual void setControlText(int id, const QString& text) = 0;
-    virtual void enableControl(int id, bool enable) = 0;
-    virtual void showControl(int id, bool show) = 0;
-    virtual void setChecked(int id, bool checked) = 0;
-
     // Modal box with one OK button; returns when the user has answered it.
     virtual void messageBox(const QString& text) = 0;
 
-    // Empties the grid (and its thumbnails) and clears the "全选" box before a new listing.
-    virtual void resetGrid() = 0;
-    virtual void showAlbum(const AlbumRow& row) = 0;
-    // Fits the row heights to their contents and repaints the grid.
-    virtual void fitGridRows() = 0;
-    // The album indexes of the selected rows or cells, in grid order.
-    virtual std::vector<int> selectedAlbums() = 0;
-    virtual void addHistory(int comboId, const QString& text) = 0;
-    virtual void openFolder(const QString& path) = 0;
+    // A listing. The album list was emptied for it, so rows shown before are gone; the
+    // listing started; it found an album; it ended.
+    virtual void albumsCleared() = 0;
+    virtual void listStarted() = 0;
+    virtual void albumFound(const AlbumRow& row) = 0;
+    virtual void listEnded(const ListEnd& end) = 0;
 
-    // The job waits this long because the service refuses pages asked for so often.
-    virtual void rateLimitWait(int seconds) = 0;
-    // The album's post page could not be read, so nothing of it was downloaded.
-    virtual void albumFailed(int albumIndex, PageFailure why) = 0;
-    // A picture of the album is not on disk.
-    virtual void pictureFailed(int albumIndex, const QString& url, FetchFailure why) = 0;
+    // A download run, album by album.
+    virtual void runStarted(const RunStart& start) = 0;
+    virtual void albumStarted(const AlbumStart& start) = 0;
+    // The album's post page has given this many pictures so far.
+    virtual void picturesFound(int albumIndex, int count) = 0;
+    // The album's pictures start to download.
+    virtual void picturesStarted(int albumIndex, int count) = 0;
+    virtual void pictureFinished(const PictureEnd& end) = 0;
+    virtual void albumFinished(const AlbumEnd& end) = 0;
+    virtual void runFinished(const RunEnd& end) = 0;
+
+    // Either job waits this many seconds before it asks the service again.
+    virtual void waiting(WaitReason why, int seconds) = 0;
 };

@@ -2,19 +2,24 @@
 
 #include "model/pagefailure.h"
 
+#include <QString>
+
 struct AppState;
 class JobWindow;
 
+// What a listing takes from the front-end, once, when the user asks for it.
+struct ListRequest {
+    QString address;
+    int siteSubIndex = -1; // the choice of the sub-kind box when the window shows it
+};
+
 // "获取相册" on the window thread: requests a stop while a listing runs, otherwise clears the
 // albums and starts GetListFunc on a thread of its own.
-void OnGetList(AppState& state, JobWindow& window);
+void OnGetList(AppState& state, JobWindow& window, const ListRequest& request);
 
 // The part of OnGetList before the thread starts; true when a new listing should run now.
 bool PrepareListJob(AppState& state, JobWindow& window);
 
-// The list job itself: reads the address box, lists the blog, reports the album count.
-// Returns why the service's pages ended the listing early (None when they did not).
-PageFailure GetListFunc(AppState& state, JobWindow& window);
-
-void BeginListUi(AppState& state, JobWindow& window);
-void EndListUi(AppState& state, JobWindow& window);
+// The list job itself: lists the blog at the request's address, ends with listEnded.
+// Returns why the listing gave not every album (None when it did).
+PageFailure GetListFunc(AppState& state, JobWindow& window, const ListRequest& request);

@@ -29,7 +29,7 @@ class AppReader {
             return state.listState == LIST_STOP;
         };
         fetch_.waiting = [&window](int seconds) {
-            window.rateLimitWait(seconds);
+            window.waiting(WaitReason::RateLimited, seconds);
         };
     }
 

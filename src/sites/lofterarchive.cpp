@@ -34,8 +34,7 @@ void ReportFailure(PageFailure failure, const QString& url, const QString& error
     case PageFailure::RateLimited:
         window.messageBox(RateLimitedMessage());
         break;
-    case PageFailure::None:
-    case PageFailure::Stopped:
+    default:
         break;
     }
 }
@@ -50,7 +49,7 @@ class ArchiveReader {
             return state.listState == LIST_STOP;
         };
         fetch_.waiting = [&window](int seconds) {
-            window.rateLimitWait(seconds);
+            window.waiting(WaitReason::RateLimited, seconds);
         };
     }
 
@@ -86,6 +85,7 @@ class ArchiveReader {
                                            QStringLiteral("</title>"), EXTRACT_CONSUME);
         if (!state_.blogFolder.startsWith(archiveTitlePrefix)) {
             window_.messageBox(NotArchiveMessage());
+            failure_ = PageFailure::NotAnArchive;
             return false;
         }
         SkipPast(archiveTitlePrefix, true, state_.blogFolder);
@@ -94,6 +94,7 @@ class ArchiveReader {
             ExtractBetween(text, QStringLiteral("blogId="), QStringLiteral("\""), EXTRACT_CONSUME);
         if (state_.blogId.isEmpty()) {
             window_.messageBox(NoBlogIdMessage());
+            failure_ = PageFailure::NotAnArchive;
             return false;
         }
         return true;
@@ -124,6 +125,7 @@ class ArchiveReader {
                     continue;
                 }
                 window_.messageBox(ArchiveErrorMessage());
+                failure_ = PageFailure::ArchiveRefused;
                 return;
             }
             answered = true;

@@ -36,26 +36,3 @@ QString RateLimitedMessage() {
 QString ArchiveErrorMessage() {
     return QStringLiteral("LOFTER 的归档接口返回了错误，相册列表可能不完整。");
 }
-
-QString RateLimitWaitText(int seconds) {
-    return QStringLiteral("访问过于频繁，%1 秒后重试").arg(seconds);
-}
-
-QString UnreadAlbumNote(PageFailure why) {
-    switch (why) {
-    case PageFailure::SignInNeeded:
-        return QStringLiteral("未读取：需要登录");
-    case PageFailure::RateLimited:
-        return QStringLiteral("未读取：访问受限");
-    case PageFailure::ServerError:
-        return QStringLiteral("未读取：服务器出错");
-    case PageFailure::Unreachable:
-        return QStringLiteral("未读取：无法连接");
-    case PageFailure::TooLarge:
-        return QStringLiteral("未读取：页面过大");
-    case PageFailure::None:
-    case PageFailure::Stopped:
-        break;
-    }
-    return {};
-}

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "model/pagefailure.h"
-
 #include <QString>
 
 // What the user is told when the service turns a job away.
@@ -15,9 +13,3 @@ QString RateLimitedMessage();
 
 // The archive interface answered a call with its error: the list may lack posts.
 QString ArchiveErrorMessage();
-
-// The status text while a job waits for the rate limit to pass.
-QString RateLimitWaitText(int seconds);
-
-// The 备注 of an album whose post page was not read, saying why.
-QString UnreadAlbumNote(PageFailure why);

@@ -1,6 +1,6 @@
 #include "appwindowtest.h"
 
-#include "model/controlids.h"
+#include "controlids.h"
 #include "mygridctrl.h"
 #include "settings/ui/historycombobox.h"
 

@@ -1,8 +1,8 @@
 #include "appwindowtest.h"
 
+#include "controlids.h"
 #include "csvexport.h"
 #include "dlgfind.h"
-#include "model/controlids.h"
 #include "mygridctrl.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "appwindowtest.h"
 
 #include "albumgridmodel.h"
-#include "model/controlids.h"
+#include "controlids.h"
 #include "mygridctrl.h"
 
 #include <QCheckBox>

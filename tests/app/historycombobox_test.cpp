@@ -1,7 +1,7 @@
 #include "settings/ui/historycombobox.h"
 
 #include "appwindowtest.h"
-#include "model/controlids.h"
+#include "controlids.h"
 #include "support/qstringprinter.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "appwindowtest.h"
 
-#include "model/controlids.h"
+#include "controlids.h"
 #include "settings/recentlists.h"
 #include "settings/settingsfile.h"
 #include "settings/ui/historycombobox.h"

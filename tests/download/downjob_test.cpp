@@ -5,7 +5,6 @@
 #include "download/recordfiles.h"
 #include "fakelofter.h"
 #include "model/appstate.h"
-#include "model/controlids.h"
 #include "sites/listjob.h"
 #include "support/qstringprinter.h"
 #include "support/recordingwindow.h"
@@ -103,22 +102,28 @@ class DownloadRunTest : public testing::Test {
 
     void List() {
         RecordingWindow listWindow;
-        listWindow.setText(IDC_ADDRESS, QString::fromStdString(server->blogUrl("blog")));
         ASSERT_TRUE(PrepareListJob(state, listWindow));
-        GetListFunc(state, listWindow);
+        GetListFunc(state, listWindow, {QString::fromStdString(server->blogUrl("blog"))});
     }
 
     // "下载" with these albums selected; the run on a thread of its own, as the window has it.
     DownloadTally Download(std::vector<int> albums, RecordingWindow& on) {
-        on.setText(IDC_SAVEPATH, savePath);
-        on.setSelection(std::move(albums));
         EXPECT_TRUE(PrepareDownload(state, control));
         DownloadTally tally;
-        std::thread run([&] { tally = DownJobFunc(state, control, on); });
+        std::thread run([&] {
+            tally = DownJobFunc(state, control, on, {savePath, std::move(albums)});
+        });
         run.join();
         return tally;
     }
     DownloadTally Download(std::vector<int> albums) { return Download(std::move(albums), window); }
+
+    // The closing text's numbers of the last run.
+    DownloadTally Ended(const RecordingWindow& of) const {
+        const QList<RunEnd> ends = of.runEnds();
+        EXPECT_EQ(ends.size(), 1);
+        return ends.isEmpty() ? DownloadTally{.pictures = 999999} : ends.last().tally;
+    }
 
     QString BlogFolder() const { return savePath + "/" + state.blogFolder; }
     QString AlbumFolder(const QString& name) const { return BlogFolder() + name + "/"; }
@@ -316,7 +321,6 @@ TEST_F(DownloadRunTest, TheSkipModeFetchesOnlyWhatIsNewSinceTheLastRun) {
     EXPECT_EQ(Pictures(AlbumFolder("新作")), QStringList({"1.jpg", "2.jpg"}));
     EXPECT_EQ(Pictures(AlbumFolder("旅行")), QStringList({"1.jpg", "2.jpg", "3.jpg"}));
     EXPECT_EQ(ReadDownloadRecord(AlbumFolder("新作")), Original(0, 1));
-    EXPECT_EQ(window.text(IDC_STATE1), QStringLiteral("下载完毕"));
 }
 
 TEST_F(DownloadRunTest, ListOnlyWritesOneListPerAlbumAndFetchesNoPicture) {
@@ -335,7 +339,7 @@ TEST_F(DownloadRunTest, ListOnlyWritesOneListPerAlbumAndFetchesNoPicture) {
     EXPECT_TRUE(QFile::exists(AlbumFolder("海边") + "海边.lst"));
     EXPECT_TRUE(Pictures(AlbumFolder("旅行")).isEmpty());
     EXPECT_FALSE(QFile::exists(AlbumFolder("旅行") + RECORD_FILE_NAME));
-    EXPECT_EQ(window.text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(Ended(window).failed, 0u);
 }
 
 TEST_F(DownloadRunTest, TheOriginalNameFileListsTheDescriptions) {
@@ -367,26 +371,38 @@ TEST_F(DownloadRunTest, FormatAndOrderAreFixedAfterTheDownload) {
 
 // --- stops --------------------------------------------------------------------------------------
 
-// Presses "下载" again, as the user stopping the run, when label 1006 first shows a text that
-// begins with the trigger.
+// Presses "下载" again, as the user stopping the run, at the first picture the run collects or
+// at the first that ends.
 class StoppingWindow : public RecordingWindow {
   public:
-    StoppingWindow(AppState& state, PoolControl& control, QString trigger)
+    enum Trigger { PictureFound, PictureEnded };
+
+    StoppingWindow(AppState& state, PoolControl& control, Trigger trigger)
         : state_(state)
         , control_(control)
-        , trigger_(std::move(trigger)) {}
+        , trigger_(trigger) {}
 
-    void setControlText(int id, const QString& text) override {
-        RecordingWindow::setControlText(id, text);
-        if (id == IDC_STATE2 && text.startsWith(trigger_) && !pressed_.exchange(true)) {
+    void picturesFound(int albumIndex, int count) override {
+        RecordingWindow::picturesFound(albumIndex, count);
+        if (trigger_ == PictureFound)
+            press();
+    }
+    void pictureFinished(const PictureEnd& end) override {
+        RecordingWindow::pictureFinished(end);
+        if (trigger_ == PictureEnded)
+            press();
+    }
+
+  private:
+    void press() {
+        if (!pressed_.exchange(true)) {
             EXPECT_FALSE(PrepareDownload(state_, control_));
         }
     }
 
-  private:
     AppState& state_;
     PoolControl& control_;
-    const QString trigger_;
+    const Trigger trigger_;
     std::atomic<bool> pressed_{false};
 };
 
@@ -395,12 +411,15 @@ TEST_F(DownloadRunTest, AStopWhileThePoolRunsEndsTheRunWithoutARecord) {
     ServeAndList({MakePost("海边", 1, six), MakePost("旅行", 2, six)},
                  [](Site& site) { site.options.delayMs = 200; });
     state.softData.downParams[SITE_LOFTER].threadCount = 2;
-    StoppingWindow stopping(state, control, QStringLiteral("已下载"));
+    StoppingWindow stopping(state, control, StoppingWindow::PictureEnded);
     Download({0, 1}, stopping);
 
-    EXPECT_EQ(stopping.textHistory(IDC_STATE1), QStringList({"正在下载第1/2个图集", "下载完毕"}));
+    EXPECT_EQ(stopping.albumStarts().size(), 1);
+    ASSERT_EQ(stopping.albumEnds().size(), 1);
+    EXPECT_EQ(stopping.albumEnds()[0].outcome(), JobOutcome::Stopped);
+    ASSERT_EQ(stopping.runEnds().size(), 1);
+    EXPECT_TRUE(stopping.runEnds()[0].stopped);
     EXPECT_EQ(state.downState, DOWN_IDLE);
-    EXPECT_EQ(stopping.text(IDC_DOWNLOAD), QStringLiteral("下载"));
     EXPECT_FALSE(QFile::exists(AlbumFolder("海边") + RECORD_FILE_NAME));
     EXPECT_FALSE(QFileInfo::exists(AlbumFolder("旅行")));
     // The transfers under way finish in the background and keep their files.
@@ -411,12 +430,14 @@ TEST_F(DownloadRunTest, AStopWhileThePoolRunsEndsTheRunWithoutARecord) {
 
 TEST_F(DownloadRunTest, AStopWhileThePostIsReadDownloadsNothing) {
     ServeAndList(ThreePosts());
-    StoppingWindow stopping(state, control, QStringLiteral("已获取到1张图片信息"));
+    StoppingWindow stopping(state, control, StoppingWindow::PictureFound);
     const DownloadTally tally = Download({1, 2}, stopping);
 
     EXPECT_EQ(PicturesServed(), 0);
     EXPECT_EQ(tally.failed, 0u);
-    EXPECT_EQ(stopping.textHistory(IDC_STATE1), QStringList({"正在下载第1/2个图集", "下载完毕"}));
+    EXPECT_EQ(stopping.albumStarts().size(), 1);
+    EXPECT_EQ(stopping.picturesFoundCounts(), QList<int>({1}));
+    EXPECT_TRUE(Ended(stopping).failed == 0 && stopping.runEnds()[0].stopped);
     EXPECT_EQ(state.downState, DOWN_IDLE);
 }
 
@@ -443,7 +464,14 @@ TEST_P(RefusedPicture, LeavesNoFileAndIsCountedAsFailed) {
     EXPECT_EQ(Pictures(folder), QStringList({"1.jpg"}));
     EXPECT_EQ(QFileInfo(folder + "1.jpg").size(), 20000);
     EXPECT_EQ(tally.failed, 1u);
-    EXPECT_EQ(window.text(IDC_STATE1), QStringLiteral("下载完毕，1张失败"));
+    EXPECT_EQ(Ended(window).failed, 1u);
+    // The failed picture is told with its address and why.
+    const QList<PictureEnd> ends = window.pictureEnds();
+    ASSERT_EQ(ends.size(), 2);
+    const PictureEnd& failed = ends[0].failure != FetchFailure::None ? ends[0] : ends[1];
+    EXPECT_EQ(failed.url, Original(1, 2));
+    EXPECT_NE(failed.failure, FetchFailure::None);
+    EXPECT_EQ(ends[1].done, 2);
     // The record would claim the missing picture is on disk; the next run fetches it again.
     EXPECT_FALSE(QFile::exists(folder + RECORD_FILE_NAME));
 }
@@ -477,7 +505,7 @@ TEST_P(DownloadThreads, SavesEveryPictureAtItsServedSize) {
     for (int i = 0; i < count; ++i)
         EXPECT_EQ(QFileInfo(AlbumFolder("旅行") + QStringLiteral("%1.jpg").arg(i + 1)).size(),
                   2000 + 100 * i);
-    EXPECT_EQ(window.text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(Ended(window).failed, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DownloadThreads, testing::Values(1, 15));
@@ -527,14 +555,24 @@ TEST_F(DownloadRunTest, ARunShowsItsProgressAndRestoresTheWindow) {
     const DownloadTally tally = Download({0, 2});
 
     EXPECT_EQ(tally.pictures, 2u);
-    EXPECT_EQ(window.textHistory(IDC_STATE1),
-              QStringList({"正在下载第1/2个图集", "正在下载第2/2个图集", "下载完毕"}));
-    EXPECT_EQ(window.text(IDC_STATE2), QString());
-    EXPECT_TRUE(window.textHistory(IDC_STATE2).contains("已下载1/1......"));
-    EXPECT_EQ(window.textHistory(IDC_DOWNLOAD), QStringList({"终止下载", "下载"}));
-    for (int id : {IDC_SITE, IDC_GETLIST, IDC_SETFOLDER, IDC_ADDRESS, IDC_SAVEPATH})
-        EXPECT_TRUE(window.isEnabled(id)) << id;
-    EXPECT_EQ(window.openedFolders(), QStringList({AlbumFolder("晚霞")}));
+    const QStringList events = window.events();
+    EXPECT_EQ(events.first(3), QStringList({"runStarted", "albumStarted", "picturesFound"}));
+    EXPECT_EQ(events.count("albumStarted"), 2);
+    EXPECT_EQ(events.count("albumFinished"), 2);
+    EXPECT_EQ(events.last(), QStringLiteral("runFinished"));
+    ASSERT_EQ(window.albumStarts().size(), 2);
+    EXPECT_EQ(window.albumStarts()[1].position, 2);
+    EXPECT_EQ(window.albumStarts()[1].albums, 2);
+    EXPECT_EQ(window.albumStarts()[1].albumIndex, 2);
+    EXPECT_EQ(window.albumStarts()[1].name, QStringLiteral("晚霞"));
+    ASSERT_EQ(window.pictureEnds().size(), 2);
+    EXPECT_EQ(window.pictureEnds()[1].done, 1);
+    EXPECT_EQ(window.pictureEnds()[1].total, 1);
+    EXPECT_GT(window.pictureEnds()[1].bytes, 0);
+    ASSERT_EQ(window.runEnds().size(), 1);
+    EXPECT_EQ(window.runEnds()[0].tally.pictures, 2u);
+    EXPECT_FALSE(window.runEnds()[0].stopped);
+    EXPECT_EQ(window.runEnds()[0].folderToOpen, AlbumFolder("晚霞"));
     EXPECT_EQ(state.albumList.selectedCount, 2u);
     EXPECT_EQ(state.downState, DOWN_IDLE);
     EXPECT_TRUE(window.messages().isEmpty());
@@ -556,7 +594,7 @@ struct EarlyEndCase {
     const char* name;
     std::function<QString(const QString& savePath)> prepare; // returns the save path to type
     std::function<QStringList(const QString& typed)> messages;
-    bool windowChanged;
+    bool runStarted;
 };
 
 void PrintTo(const EarlyEndCase& early, std::ostream* out) {
@@ -567,14 +605,14 @@ class EarlyEnd : public DownloadRunTest, public testing::WithParamInterface<Earl
 
 TEST_P(EarlyEnd, ShowsWhyAndReturnsToIdle) {
     const QString typed = GetParam().prepare(savePath);
-    window.setText(IDC_SAVEPATH, typed);
     ASSERT_TRUE(PrepareDownload(state, control));
-    const DownloadTally tally = DownJobFunc(state, control, window);
+    const DownloadTally tally = DownJobFunc(state, control, window, {typed, {}});
 
     EXPECT_EQ(window.messages(), GetParam().messages(typed));
     EXPECT_EQ(tally.pictures, 0u);
     EXPECT_EQ(state.downState, DOWN_IDLE);
-    EXPECT_EQ(window.textHistory(IDC_DOWNLOAD).isEmpty(), !GetParam().windowChanged);
+    EXPECT_EQ(window.runStarts().size(), GetParam().runStarted ? 1 : 0);
+    EXPECT_EQ(window.runEnds().size(), GetParam().runStarted ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,7 +3,6 @@
 #include "download/recordfiles.h"
 #include "fakelofter.h"
 #include "model/appstate.h"
-#include "model/controlids.h"
 #include "sites/lofterpost.h"
 #include "support/qstringprinter.h"
 #include "support/recordingwindow.h"
@@ -112,7 +111,7 @@ TEST_F(LofterAlbumTest, TheRecordedPictureEndsTheOffers) {
     EXPECT_EQ(state.picJobs.urls, PageAddresses().mid(0, 1));
     EXPECT_EQ(state.downState, DOWN_ALBUMDONE);
     // The third picture was never offered.
-    EXPECT_EQ(window.textHistory(IDC_STATE2), QStringList({"已获取到1张图片信息"}));
+    EXPECT_EQ(window.picturesFoundCounts(), QList<int>({1}));
 }
 
 // Presses "终止下载" as the first picture is taken.
@@ -120,10 +119,9 @@ class StoppingWindow : public RecordingWindow {
   public:
     explicit StoppingWindow(AppState& state)
         : state_(state) {}
-    void setControlText(int id, const QString& text) override {
-        RecordingWindow::setControlText(id, text);
-        if (id == IDC_STATE2)
-            state_.downState = DOWN_ABORT;
+    void picturesFound(int albumIndex, int count) override {
+        RecordingWindow::picturesFound(albumIndex, count);
+        state_.downState = DOWN_ABORT;
     }
 
   private:

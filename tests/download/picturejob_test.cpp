@@ -3,7 +3,6 @@
 #include "download/pathfit.h"
 #include "download/recordfiles.h"
 #include "model/appstate.h"
-#include "model/controlids.h"
 #include "support/qstringprinter.h"
 #include "support/recordingwindow.h"
 
@@ -214,7 +213,7 @@ TEST_F(PictureJobTest, jobListKeepsAddressNameAndHeaderInStep) {
     EXPECT_EQ(state.picJobs.urls,
               QStringList({"http://h/a.jpg\r\nhttp://h/b.jpg", "http://h/c.jpg"}));
     EXPECT_EQ(state.picJobs.headerTexts, QStringList({"Referer: x", "Referer: x"}));
-    EXPECT_EQ(window.text(IDC_STATE2), "已获取到2张图片信息");
+    EXPECT_EQ(window.picturesFoundCounts(), QList<int>({1, 2}));
     EXPECT_EQ(state.downState.load(), DOWN_RUNNING);
 }
 

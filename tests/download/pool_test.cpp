@@ -2,7 +2,6 @@
 
 #include "download/picpool.h"
 #include "download/poolcontrol.h"
-#include "model/controlids.h"
 #include "support/qstringprinter.h"
 #include "support/recordingwindow.h"
 #include "waitfor.h"
@@ -10,7 +9,6 @@
 #include <httplib.h>
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -131,18 +129,13 @@ class PoolTest : public testing::Test {
     int baseline = 0;
 };
 
-// Every label is "已下载k/N......" with k growing.
-void ExpectRisingProgress(const QStringList& labels, int total) {
-    static const QRegularExpression pattern(QStringLiteral("^已下载(\\d+)/(\\d+)\\.{6}$"));
-    int last = 0;
-    for (const QString& label : labels) {
-        const QRegularExpressionMatch match = pattern.match(label);
-        ASSERT_TRUE(match.hasMatch()) << label.toStdString();
-        EXPECT_EQ(match.captured(2).toInt(), total);
-        EXPECT_GT(match.captured(1).toInt(), last) << label.toStdString();
-        last = match.captured(1).toInt();
+// Each picture's end is told once, counting up to the total.
+void ExpectRisingProgress(const QList<PictureEnd>& ends, int total) {
+    ASSERT_EQ(ends.size(), total);
+    for (int i = 0; i < total; ++i) {
+        EXPECT_EQ(ends[i].done, i + 1);
+        EXPECT_EQ(ends[i].total, total);
     }
-    EXPECT_EQ(last, total);
 }
 
 TEST_F(PoolTest, SevenJobsOnThreeThreadsStartThreeAndRefillTheSlots) {
@@ -163,7 +156,7 @@ TEST_F(PoolTest, SevenJobsOnThreeThreadsStartThreeAndRefillTheSlots) {
     EXPECT_EQ(host.maxInFlight(), 3);
     EXPECT_EQ(pool->completed(), 7u);
     EXPECT_EQ(pool->failed(), 0u);
-    ExpectRisingProgress(window.textHistory(IDC_STATE2), 7);
+    ExpectRisingProgress(window.pictureEnds(), 7);
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(fileSize(QStringLiteral("%1.jpg").arg(i)), 1000 + i);
 }
@@ -192,7 +185,18 @@ TEST_F(PoolTest, FailuresAreCountedAndASecondAddressStandsIn) {
     EXPECT_EQ(fileSize(QStringLiteral("a.jpg")), 1001);
     EXPECT_EQ(fileSize(QStringLiteral("b.jpg")), -1);
     EXPECT_EQ(fileSize(QStringLiteral("c.jpg")), 1003);
-    EXPECT_EQ(window.text(IDC_STATE2), QStringLiteral("已下载3/3......"));
+    ExpectRisingProgress(window.pictureEnds(), 3);
+    int failed = 0;
+    for (const PictureEnd& end : window.pictureEnds()) {
+        if (end.failure != FetchFailure::None) {
+            ++failed;
+            EXPECT_EQ(end.url, host.url(QStringLiteral("missing")));
+            EXPECT_EQ(end.bytes, 0);
+        } else {
+            EXPECT_GT(end.bytes, 1000);
+        }
+    }
+    EXPECT_EQ(failed, 1);
 }
 
 TEST_F(PoolTest, WorkersOfAStoppedPoolCountOnlyIntoTheirOwnPool) {
@@ -207,7 +211,7 @@ TEST_F(PoolTest, WorkersOfAStoppedPoolCountOnlyIntoTheirOwnPool) {
     coordinator.join();
     EXPECT_FALSE(control.poolRunning());
     EXPECT_EQ(stopped->completed(), 0u);
-    EXPECT_TRUE(window.textHistory(IDC_STATE2).isEmpty());
+    EXPECT_TRUE(window.pictureEnds().isEmpty());
 
     control.reset();
     ST_PICJOBLIST next;
@@ -223,7 +227,7 @@ TEST_F(PoolTest, WorkersOfAStoppedPoolCountOnlyIntoTheirOwnPool) {
     ASSERT_TRUE(WaitFor([&] { return stopped->completed() == 3; }));
     EXPECT_EQ(later->completed(), 2u);
     EXPECT_EQ(stopped->failed(), 0u);
-    ExpectRisingProgress(laterWindow.textHistory(IDC_STATE2), 2);
+    ExpectRisingProgress(laterWindow.pictureEnds(), 2);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(fileSize(QStringLiteral("a%1.jpg").arg(i)), 1000 + i);
 }

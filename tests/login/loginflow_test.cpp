@@ -1,7 +1,6 @@
 #include "dlgwebopen.h"
 #include "logintest.h"
 #include "model/appstate.h"
-#include "model/controlids.h"
 #include "sites/listjob.h"
 #include "support/recordingwindow.h"
 #include "support/runcli.h"
@@ -21,9 +20,8 @@ class LoginFlowTest : public LoginTest {
         AppState state;
         state.workFolder = workFolder;
         state.ready = true;
-        window.setText(IDC_ADDRESS, BlogAddress());
         if (PrepareListJob(state, window))
-            GetListFunc(state, window);
+            GetListFunc(state, window, {BlogAddress()});
         return state.albumList.count();
     }
 

@@ -2,7 +2,6 @@
 
 #include "fakelofter.h"
 #include "model/appstate.h"
-#include "model/controlids.h"
 #include "net/cookiejar.h"
 #include "settings/recentlists.h"
 #include "sites/listmessages.h"
@@ -67,11 +66,18 @@ class ListJobTest : public ::testing::Test {
 
     QString BlogAddress() const { return QString::fromStdString(server->blogUrl("blog")); }
 
-    void List(const QString& address) {
-        window.setText(IDC_ADDRESS, address);
-        ASSERT_TRUE(PrepareListJob(state, window));
-        GetListFunc(state, window);
+    PageFailure List(const QString& address, RecordingWindow& on) {
+        EXPECT_TRUE(PrepareListJob(state, on));
+        return GetListFunc(state, on, {address});
     }
+    PageFailure List(const QString& address) { return List(address, window); }
+
+    // How the last listing ended; albums is -1 when none ended.
+    ListEnd LastEnd(const RecordingWindow& of) const {
+        const QList<ListEnd> ends = of.listEnds();
+        return ends.isEmpty() ? ListEnd{.albums = -1} : ends.last();
+    }
+    ListEnd LastEnd() const { return LastEnd(window); }
 
     QStringList AlbumNames() const {
         QStringList names;
@@ -88,8 +94,7 @@ class ListJobTest : public ::testing::Test {
 
 TEST_F(ListJobTest, ListsEveryPostAsAnAlbumAndRestoresTheWindow) {
     Serve(MakeBlog({"樱花", "海边", "晚霞"}));
-    window.setChecked(IDC_SELECTALL, true);
-    List(BlogAddress());
+    EXPECT_EQ(List(BlogAddress()), PageFailure::None);
 
     EXPECT_EQ(AlbumNames(), QStringList({"樱花", "海边", "晚霞"}));
     EXPECT_EQ(state.albumList.at(1).pageUrl, BlogAddress() + "\\post/1a2b_2");
@@ -99,17 +104,17 @@ TEST_F(ListJobTest, ListsEveryPostAsAnAlbumAndRestoresTheWindow) {
     EXPECT_EQ(window.shownAlbums().size(), 3);
     EXPECT_TRUE(window.messages().isEmpty());
 
-    EXPECT_EQ(window.text(IDC_STATE1), QStringLiteral("获取相册列表完成，共3个"));
-    EXPECT_EQ(window.text(IDC_ALBUMGROUP), QStringLiteral("相册列表(共3个)"));
-    EXPECT_EQ(window.textHistory(IDC_GETLIST), QStringList({"终止获取", "获取相册"}));
-    EXPECT_TRUE(window.isEnabled(IDC_DOWNLOAD));
-    EXPECT_TRUE(window.isEnabled(IDC_ADDRESS));
-    // A new listing starts with nothing selected.
-    EXPECT_FALSE(window.isChecked(IDC_SELECTALL));
+    EXPECT_EQ(window.events().first(3),
+              QStringList({"albumsCleared", "listStarted", "albumFound"}));
+    EXPECT_EQ(window.events().last(), QStringLiteral("listEnded"));
+    const ListEnd end = LastEnd();
+    EXPECT_EQ(end.outcome(), JobOutcome::Done);
+    EXPECT_EQ(end.albums, 3);
+    EXPECT_EQ(end.source, ListSource::Archive);
     EXPECT_EQ(state.listState, LIST_IDLE);
 
     EXPECT_EQ(RecentEntries(state.softData, RECENT_URLS), QStringList({BlogAddress()}));
-    EXPECT_EQ(window.history(IDC_ADDRESS), QStringList({BlogAddress()}));
+    EXPECT_EQ(end.rememberedAddress, BlogAddress());
     EXPECT_TRUE(QFile::exists(dir.filePath("soft.dat")));
 }
 
@@ -153,8 +158,8 @@ class StoppingWindow : public RecordingWindow {
   public:
     explicit StoppingWindow(AppState& state)
         : state_(state) {}
-    void showAlbum(const AlbumRow& row) override {
-        RecordingWindow::showAlbum(row);
+    void albumFound(const AlbumRow& row) override {
+        RecordingWindow::albumFound(row);
         state_.listState = LIST_STOP;
     }
 
@@ -165,15 +170,14 @@ class StoppingWindow : public RecordingWindow {
 TEST_F(ListJobTest, AStopKeepsTheAlbumsListedSoFar) {
     Serve(NumberedBlog(120));
     StoppingWindow stopping(state);
-    stopping.setText(IDC_ADDRESS, BlogAddress());
     ASSERT_TRUE(PrepareListJob(state, stopping));
-    std::thread job(GetListFunc, std::ref(state), std::ref(stopping));
+    std::thread job(GetListFunc, std::ref(state), std::ref(stopping), ListRequest{BlogAddress()});
     job.join();
 
     EXPECT_EQ(state.albumList.count(), 1);
     EXPECT_EQ(server->count(Hit::ArchiveCall), 1);
-    EXPECT_EQ(stopping.text(IDC_STATE1), QStringLiteral("获取相册列表完成，共1个"));
-    EXPECT_TRUE(stopping.isEnabled(IDC_DOWNLOAD));
+    EXPECT_EQ(LastEnd(stopping).outcome(), JobOutcome::Stopped);
+    EXPECT_EQ(LastEnd(stopping).albums, 1);
     EXPECT_EQ(state.listState, LIST_IDLE);
 }
 
@@ -190,23 +194,21 @@ TEST_F(ListJobTest, NothingHappensBeforeStartUpHasFinished) {
     EXPECT_EQ(state.listState, LIST_IDLE);
 }
 
-TEST_F(ListJobTest, AnEmptyAddressEndsAtOnceWithoutStatusTexts) {
-    List(QStringLiteral("   "));
+TEST_F(ListJobTest, AnEmptyAddressEndsAtOnceWithoutStartingAListing) {
+    EXPECT_EQ(List(QStringLiteral("   ")), PageFailure::NotABlogAddress);
 
     EXPECT_EQ(window.messages(), QStringList({NoAddressMessage()}));
-    EXPECT_TRUE(window.textHistory(IDC_STATE1).isEmpty());
+    EXPECT_EQ(window.events(), QStringList({"albumsCleared", "messageBox"}));
     EXPECT_EQ(state.listState, LIST_IDLE);
 }
 
-TEST_F(ListJobTest, AnAddressWithoutSchemeIsRefusedWithStatusTexts) {
+TEST_F(ListJobTest, AnAddressWithoutSchemeIsRefusedByAListingThatEnds) {
     for (const char* address : {"someone.lofter.com", "HTTP://someone.lofter.com/"}) {
         RecordingWindow fresh;
-        fresh.setText(IDC_ADDRESS, QString::fromUtf8(address));
-        ASSERT_TRUE(PrepareListJob(state, fresh));
-        GetListFunc(state, fresh);
+        EXPECT_EQ(List(QString::fromUtf8(address), fresh), PageFailure::NotABlogAddress);
         EXPECT_EQ(fresh.messages(), QStringList({NoAddressMessage()})) << address;
-        EXPECT_EQ(fresh.text(IDC_STATE1), QStringLiteral("获取相册列表完成，共0个")) << address;
-        EXPECT_FALSE(fresh.isEnabled(IDC_DOWNLOAD)) << address;
+        EXPECT_EQ(LastEnd(fresh).albums, 0) << address;
+        EXPECT_EQ(LastEnd(fresh).outcome(), JobOutcome::Failed) << address;
     }
     EXPECT_TRUE(RecentEntries(state.softData, RECENT_URLS).isEmpty());
 }
@@ -216,6 +218,7 @@ struct FailureCase {
     std::function<void(Blog&)> change;
     std::function<QString()> message; // empty text: no message at all
     int archiveCalls;
+    PageFailure reason;
 };
 
 class ListJobFailure : public ListJobTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -230,22 +233,25 @@ TEST_P(ListJobFailure, EndsWithTheRightMessageAndNoAlbums) {
     EXPECT_EQ(window.messages(), expected.isEmpty() ? QStringList() : QStringList({expected}));
     EXPECT_EQ(state.albumList.count(), 0);
     EXPECT_EQ(server->count(Hit::ArchiveCall), GetParam().archiveCalls);
-    EXPECT_EQ(window.text(IDC_STATE1), QStringLiteral("获取相册列表完成，共0个"));
-    EXPECT_FALSE(window.isEnabled(IDC_DOWNLOAD));
+    EXPECT_EQ(LastEnd().albums, 0);
+    EXPECT_EQ(LastEnd().reason, GetParam().reason);
+    EXPECT_TRUE(LastEnd().rememberedAddress.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ListJobFailure,
-    ::testing::Values(
-        FailureCase{"SignInNeeded", [](Blog& b) { b.cookie = "session=1"; }, NotArchiveMessage, 0},
-        FailureCase{"NoBlogId", [](Blog& b) { b.id.clear(); }, NoBlogIdMessage, 0},
-        FailureCase{"NoPosts", [](Blog& b) { b.posts.clear(); }, [] { return QString(); }, 1},
-        FailureCase{"NoPermalinks",
-                    [](Blog& b) {
-                        for (Post& post : b.posts)
-                            post.permalink.clear();
-                    },
-                    [] { return QString(); }, 1}),
+    ::testing::Values(FailureCase{"SignInNeeded", [](Blog& b) { b.cookie = "session=1"; },
+                                  NotArchiveMessage, 0, PageFailure::NotAnArchive},
+                      FailureCase{"NoBlogId", [](Blog& b) { b.id.clear(); }, NoBlogIdMessage, 0,
+                                  PageFailure::NotAnArchive},
+                      FailureCase{"NoPosts", [](Blog& b) { b.posts.clear(); },
+                                  [] { return QString(); }, 1, PageFailure::None},
+                      FailureCase{"NoPermalinks",
+                                  [](Blog& b) {
+                                      for (Post& post : b.posts)
+                                          post.permalink.clear();
+                                  },
+                                  [] { return QString(); }, 1, PageFailure::None}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListJobTest, AnUnreachableBlogIsReported) {
@@ -255,7 +261,8 @@ TEST_F(ListJobTest, AnUnreachableBlogIsReported) {
     List(address);
 
     EXPECT_EQ(window.messages(), QStringList({BlogUnreachableMessage()}));
-    EXPECT_EQ(window.text(IDC_STATE1), QStringLiteral("获取相册列表完成，共0个"));
+    EXPECT_EQ(LastEnd().reason, PageFailure::Unreachable);
+    EXPECT_EQ(LastEnd().albums, 0);
 }
 
 TEST_F(ListJobTest, ASecondListingStartsFromAnEmptyList) {
@@ -266,7 +273,7 @@ TEST_F(ListJobTest, ASecondListingStartsFromAnEmptyList) {
     EXPECT_EQ(AlbumNames(), QStringList({"one", "two"}));
     EXPECT_EQ(window.gridResets(), 2);
     // The address is already among the recent ones.
-    EXPECT_EQ(window.history(IDC_ADDRESS).size(), 1);
+    EXPECT_TRUE(LastEnd().rememberedAddress.isEmpty());
 }
 
 // Today's service reads five parameters; an older one answers them with its error, and the
@@ -284,8 +291,9 @@ TEST_F(ListJobTest, TheArchiveCallSpeaksTheServersDialect) {
         EXPECT_EQ(server->count(Hit::ArchiveRefused), params == 5 ? 0 : 1);
         EXPECT_EQ(server->count(Hit::ArchiveCall), 3);
         for (const fakelofter::RequestRecord& request : server->requests()) {
-            if (request.hit == Hit::ArchiveCall)
+            if (request.hit == Hit::ArchiveCall) {
                 EXPECT_EQ(request.referer, server->blogUrl("blog") + "view");
+            }
         }
     }
 }
@@ -298,6 +306,7 @@ TEST_F(ListJobTest, ACallTheServerNeverReadsIsReported) {
 
     EXPECT_EQ(state.albumList.count(), 0);
     EXPECT_EQ(window.messages(), QStringList({ArchiveErrorMessage()}));
+    EXPECT_EQ(LastEnd().reason, PageFailure::ArchiveRefused);
     EXPECT_EQ(server->count(Hit::ArchiveRefused), 2);
 }
 
@@ -308,9 +317,7 @@ TEST_F(ListJobTest, ASignInWallEndsTheListingWithTheSignInMessage) {
     blog.cookie = "LOFTER_SESS=fresh";
     blog.loginRedirect = true;
     Serve(blog);
-    window.setText(IDC_ADDRESS, BlogAddress());
-    ASSERT_TRUE(PrepareListJob(state, window));
-    EXPECT_EQ(GetListFunc(state, window), PageFailure::SignInNeeded);
+    EXPECT_EQ(List(BlogAddress()), PageFailure::SignInNeeded);
     EXPECT_EQ(state.albumList.count(), 0);
     ASSERT_EQ(window.messages().size(), 1);
     EXPECT_TRUE(window.messages()[0].contains(QStringLiteral("需要登录")));
@@ -318,14 +325,12 @@ TEST_F(ListJobTest, ASignInWallEndsTheListingWithTheSignInMessage) {
     EXPECT_EQ(server->count(Hit::SignInPage), 0);
 
     ASSERT_TRUE(AddCookie("LOFTER_SESS", "stale", "127.0.0.1", "/", QDateTime(), false, true));
-    ASSERT_TRUE(PrepareListJob(state, window));
-    EXPECT_EQ(GetListFunc(state, window), PageFailure::SignInNeeded);
+    EXPECT_EQ(List(BlogAddress()), PageFailure::SignInNeeded);
     ASSERT_EQ(window.messages().size(), 2);
     EXPECT_TRUE(window.messages()[1].contains(QStringLiteral("过期")));
 
     ASSERT_TRUE(AddCookie("LOFTER_SESS", "fresh", "127.0.0.1", "/", QDateTime(), false, true));
-    ASSERT_TRUE(PrepareListJob(state, window));
-    EXPECT_EQ(GetListFunc(state, window), PageFailure::None);
+    EXPECT_EQ(List(BlogAddress()), PageFailure::None);
     EXPECT_EQ(AlbumNames(), QStringList({"one", "two"}));
 }
 
@@ -353,8 +358,8 @@ TEST_F(AppListingTest, ListsAWholeBlogInPagesOfTwoHundred) {
     EXPECT_EQ(state.albumList.at(2).listedPictures->size(), 2);
     EXPECT_EQ(state.albumList.at(0).name, QStringLiteral("post 1"));
     EXPECT_EQ(state.blogFolder, QStringLiteral("春日手帖/"));
-    EXPECT_EQ(window.text(IDC_STATE1), QStringLiteral("获取相册列表完成，共1000个"));
-    EXPECT_EQ(window.text(IDC_STATE2), QStringLiteral("来源：客户端接口"));
+    EXPECT_EQ(LastEnd().albums, 1000);
+    EXPECT_EQ(LastEnd().source, ListSource::AppInterface);
 }
 
 TEST_F(AppListingTest, AVideoPostWithoutVideosIsAnEmptyAlbumThatSaysWhy) {
@@ -381,8 +386,8 @@ TEST_F(AppListingTest, AutoFallsBackToTheArchiveWhenTheInterfaceFails) {
         List(BlogAddress());
         EXPECT_EQ(AlbumNames(), QStringList({"one", "two"}));
         EXPECT_EQ(server->count(Hit::ArchiveCall), 1);
-        EXPECT_EQ(window.text(IDC_STATE1), QStringLiteral("获取相册列表完成，共2个"));
-        EXPECT_EQ(window.text(IDC_STATE2), QString());
+        EXPECT_EQ(LastEnd().albums, 2);
+        EXPECT_EQ(LastEnd().source, ListSource::Archive);
     }
 }
 
@@ -402,7 +407,8 @@ TEST_F(AppListingTest, EachSourceAloneAndABlogThatDoesNotExist) {
     // The interface says the blog does not exist: no fallback.
     state.moreSettings.listSource = LIST_SOURCE_AUTO;
     server->edit([](Site& site) { site.options.apiFailure = fakelofter::ApiFailure::None; });
-    List(QString::fromStdString(server->baseUrl()) + "nosuchblog/");
+    EXPECT_EQ(List(QString::fromStdString(server->baseUrl()) + "nosuchblog/"),
+              PageFailure::BlogNotFound);
     EXPECT_EQ(window.messages().last(), QStringLiteral("博客不存在"));
     EXPECT_EQ(server->count(Hit::ArchivePage), 1);
 }

@@ -1,108 +1,91 @@
-#include "recordingwindow.h"
+#include "support/recordingwindow.h"
 
 using Lock = std::lock_guard<std::mutex>;
 
-QString RecordingWindow::controlText(int id) {
-    return text(id);
-}
-
-bool RecordingWindow::isControlVisible(int id) {
-    Lock lock(mutex_);
-    return !hidden_.contains(id);
-}
-
-int RecordingWindow::comboIndex(int id) {
-    Lock lock(mutex_);
-    return comboIndexes_.value(id, 0);
-}
-
-void RecordingWindow::setControlText(int id, const QString& text) {
-    Lock lock(mutex_);
-    texts_[id] = text;
-    textHistory_[id].append(text);
-}
-
-void RecordingWindow::enableControl(int id, bool enable) {
-    Lock lock(mutex_);
-    if (enable)
-        disabled_.remove(id);
-    else
-        disabled_.insert(id);
-}
-
-void RecordingWindow::showControl(int id, bool show) {
-    setVisible(id, show);
-}
-
-void RecordingWindow::setChecked(int id, bool checked) {
-    Lock lock(mutex_);
-    checked_[id] = checked;
+void RecordingWindow::record(const char* event) {
+    events_.append(QString::fromLatin1(event));
 }
 
 void RecordingWindow::messageBox(const QString& text) {
     Lock lock(mutex_);
+    record("messageBox");
     messages_.append(text);
 }
 
-void RecordingWindow::resetGrid() {
+void RecordingWindow::albumsCleared() {
     Lock lock(mutex_);
+    record("albumsCleared");
     albums_.clear();
     ++gridResets_;
 }
 
-void RecordingWindow::showAlbum(const AlbumRow& row) {
+void RecordingWindow::listStarted() {
     Lock lock(mutex_);
+    record("listStarted");
+}
+
+void RecordingWindow::albumFound(const AlbumRow& row) {
+    Lock lock(mutex_);
+    record("albumFound");
     albums_.append(row);
 }
 
-void RecordingWindow::fitGridRows() {}
-
-std::vector<int> RecordingWindow::selectedAlbums() {
+void RecordingWindow::listEnded(const ListEnd& end) {
     Lock lock(mutex_);
-    return selection_;
+    record("listEnded");
+    listEnds_.append(end);
 }
 
-void RecordingWindow::addHistory(int comboId, const QString& text) {
+void RecordingWindow::runStarted(const RunStart& start) {
     Lock lock(mutex_);
-    histories_[comboId].append(text);
+    record("runStarted");
+    runStarts_.append(start);
 }
 
-void RecordingWindow::openFolder(const QString& path) {
+void RecordingWindow::albumStarted(const AlbumStart& start) {
     Lock lock(mutex_);
-    openedFolders_.append(path);
+    record("albumStarted");
+    albumStarts_.append(start);
 }
 
-void RecordingWindow::setText(int id, const QString& text) {
+void RecordingWindow::picturesFound(int, int count) {
     Lock lock(mutex_);
-    texts_[id] = text;
+    record("picturesFound");
+    picturesFound_.append(count);
 }
 
-void RecordingWindow::setVisible(int id, bool visible) {
+void RecordingWindow::picturesStarted(int, int) {
     Lock lock(mutex_);
-    if (visible)
-        hidden_.remove(id);
-    else
-        hidden_.insert(id);
+    record("picturesStarted");
 }
 
-void RecordingWindow::setComboIndex(int id, int index) {
+void RecordingWindow::pictureFinished(const PictureEnd& end) {
     Lock lock(mutex_);
-    comboIndexes_[id] = index;
+    record("pictureFinished");
+    pictureEnds_.append(end);
 }
 
-void RecordingWindow::setSelection(std::vector<int> albums) {
+void RecordingWindow::albumFinished(const AlbumEnd& end) {
     Lock lock(mutex_);
-    selection_ = std::move(albums);
+    record("albumFinished");
+    albumEnds_.append(end);
 }
 
-QString RecordingWindow::text(int id) const {
+void RecordingWindow::runFinished(const RunEnd& end) {
     Lock lock(mutex_);
-    return texts_.value(id);
+    record("runFinished");
+    runEnds_.append(end);
 }
 
-bool RecordingWindow::isEnabled(int id) const {
+void RecordingWindow::waiting(WaitReason, int seconds) {
     Lock lock(mutex_);
-    return !disabled_.contains(id);
+    record("waiting");
+    waits_.append(seconds);
+}
+
+QStringList RecordingWindow::events() const {
+    Lock lock(mutex_);
+    return events_;
 }
 
 QStringList RecordingWindow::messages() const {
@@ -115,57 +98,47 @@ QList<AlbumRow> RecordingWindow::shownAlbums() const {
     return albums_;
 }
 
-QStringList RecordingWindow::textHistory(int id) const {
-    Lock lock(mutex_);
-    return textHistory_.value(id);
-}
-
-QStringList RecordingWindow::history(int comboId) const {
-    Lock lock(mutex_);
-    return histories_.value(comboId);
-}
-
-QStringList RecordingWindow::openedFolders() const {
-    Lock lock(mutex_);
-    return openedFolders_;
-}
-
 int RecordingWindow::gridResets() const {
     Lock lock(mutex_);
     return gridResets_;
 }
 
-bool RecordingWindow::isChecked(int id) const {
+QList<ListEnd> RecordingWindow::listEnds() const {
     Lock lock(mutex_);
-    return checked_.value(id, false);
+    return listEnds_;
 }
 
-void RecordingWindow::rateLimitWait(int seconds) {
+QList<RunStart> RecordingWindow::runStarts() const {
     Lock lock(mutex_);
-    rateLimitWaits_.append(seconds);
+    return runStarts_;
 }
 
-void RecordingWindow::albumFailed(int albumIndex, PageFailure why) {
+QList<AlbumStart> RecordingWindow::albumStarts() const {
     Lock lock(mutex_);
-    failedAlbums_.append({albumIndex, why});
+    return albumStarts_;
 }
 
-QList<int> RecordingWindow::rateLimitWaits() const {
+QList<int> RecordingWindow::picturesFoundCounts() const {
     Lock lock(mutex_);
-    return rateLimitWaits_;
+    return picturesFound_;
 }
 
-QList<std::pair<int, PageFailure>> RecordingWindow::failedAlbums() const {
+QList<PictureEnd> RecordingWindow::pictureEnds() const {
     Lock lock(mutex_);
-    return failedAlbums_;
+    return pictureEnds_;
 }
 
-void RecordingWindow::pictureFailed(int, const QString& url, FetchFailure why) {
+QList<AlbumEnd> RecordingWindow::albumEnds() const {
     Lock lock(mutex_);
-    failedPictures_.append({url, why});
+    return albumEnds_;
 }
 
-QList<std::pair<QString, FetchFailure>> RecordingWindow::failedPictures() const {
+QList<RunEnd> RecordingWindow::runEnds() const {
     Lock lock(mutex_);
-    return failedPictures_;
+    return runEnds_;
+}
+
+QList<int> RecordingWindow::waits() const {
+    Lock lock(mutex_);
+    return waits_;
 }

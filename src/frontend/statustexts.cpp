@@ -1,0 +1,100 @@
+#include "frontend/statustexts.h"
+
+QString ListingText() {
+    return QStringLiteral("正在获取相册列表，请稍等...");
+}
+
+QString ListedText(int albums) {
+    return QString::asprintf("获取相册列表完成，共%d个", albums);
+}
+
+QString AlbumGroupText(int albums) {
+    return albums < 0 ? QStringLiteral("相册列表") : QString::asprintf("相册列表(共%d个)", albums);
+}
+
+QString ListSourceText(ListSource source) {
+    return source == ListSource::AppInterface ? QStringLiteral("来源：客户端接口") : QString();
+}
+
+QString AlbumProgressText(const AlbumStart& start) {
+    return QStringLiteral("正在下载第%1/%2个图集").arg(start.position).arg(start.albums);
+}
+
+QString AlbumStartingText() {
+    return QStringLiteral("......");
+}
+
+QString PicturesFoundText(int count) {
+    return QStringLiteral("已获取到%1张图片信息").arg(count);
+}
+
+QString PicturesStartedText() {
+    return QStringLiteral("已开始下载图片");
+}
+
+QString PicturesDoneText(int done, int total) {
+    return QStringLiteral("已下载%1/%2......").arg(done).arg(total);
+}
+
+QString RunEndText(const DownloadTally& tally) {
+    QString text = QStringLiteral("下载完毕");
+    if (tally.failedAlbums > 0)
+        text += QStringLiteral("，%1个图集未读取").arg(tally.failedAlbums);
+    if (tally.failed > 0)
+        text += QStringLiteral("，%1张失败").arg(tally.failed);
+    return text;
+}
+
+QString WaitText(WaitReason why, int seconds) {
+    switch (why) {
+    case WaitReason::RateLimited:
+        break;
+    }
+    return QStringLiteral("访问过于频繁，%1 秒后重试").arg(seconds);
+}
+
+QString UnreadAlbumNote(PageFailure why) {
+    switch (why) {
+    case PageFailure::SignInNeeded:
+        return QStringLiteral("未读取：需要登录");
+    case PageFailure::RateLimited:
+        return QStringLiteral("未读取：访问受限");
+    case PageFailure::ServerError:
+        return QStringLiteral("未读取：服务器出错");
+    case PageFailure::Unreachable:
+        return QStringLiteral("未读取：无法连接");
+    case PageFailure::TooLarge:
+        return QStringLiteral("未读取：页面过大");
+    case PageFailure::None:
+    case PageFailure::Stopped:
+    case PageFailure::NotABlogAddress:
+    case PageFailure::NotAnArchive:
+    case PageFailure::ArchiveRefused:
+    case PageFailure::BlogNotFound:
+    case PageFailure::NoInterface:
+        break;
+    }
+    return {};
+}
+
+QString PictureFailureText(FetchFailure why) {
+    switch (why) {
+    case FetchFailure::Unreachable:
+        return QStringLiteral("无法连接");
+    case FetchFailure::TimedOut:
+        return QStringLiteral("超时");
+    case FetchFailure::ErrorStatus:
+        return QStringLiteral("服务器拒绝");
+    case FetchFailure::NotAPicture:
+        return QStringLiteral("收到的不是图片");
+    case FetchFailure::OutsideSizeWindow:
+        return QStringLiteral("大小不在设置的范围内");
+    case FetchFailure::CutShort:
+        return QStringLiteral("传输中断");
+    case FetchFailure::NotWritten:
+        return QStringLiteral("无法写入文件");
+    case FetchFailure::None:
+        break;
+    }
+    return {};
+}

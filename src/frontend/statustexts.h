@@ -1,0 +1,26 @@
+#pragma once
+
+#include "model/jobevents.h"
+
+#include <QString>
+
+// The words the front-ends show for the jobs' events, the same in the window and on the
+// command line.
+
+QString ListingText();              // while a listing runs
+QString ListedText(int albums);     // after it
+QString AlbumGroupText(int albums); // the album group's title after a listing; -1 while one runs
+QString ListSourceText(ListSource source);
+
+QString AlbumProgressText(const AlbumStart& start);
+QString AlbumStartingText();
+QString PicturesFoundText(int count);
+QString PicturesStartedText();
+QString PicturesDoneText(int done, int total);
+QString RunEndText(const DownloadTally& tally);
+QString WaitText(WaitReason why, int seconds);
+
+// The note of an album whose post page was not read.
+QString UnreadAlbumNote(PageFailure why);
+// Why a picture is not on disk.
+QString PictureFailureText(FetchFailure why);

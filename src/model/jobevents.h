@@ -1,0 +1,88 @@
+#pragma once
+
+#include "model/fetchfailure.h"
+#include "model/pagefailure.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// What the jobs tell their front-end, as values: the front-end decides how to show them.
+
+enum class JobOutcome : uint8_t { Done, Stopped, Failed };
+
+inline JobOutcome OutcomeOf(PageFailure reason) {
+    if (reason == PageFailure::None)
+        return JobOutcome::Done;
+    return reason == PageFailure::Stopped ? JobOutcome::Stopped : JobOutcome::Failed;
+}
+
+enum class ListSource : uint8_t { Archive, AppInterface };
+
+struct ListEnd {
+    PageFailure reason = PageFailure::None; // why the listing gave not every album
+    int albums = 0;
+    ListSource source = ListSource::Archive; // the one that listed the albums
+    // The address the recent list now starts with; empty when it was not added.
+    QString rememberedAddress{};
+
+    JobOutcome outcome() const { return OutcomeOf(reason); }
+};
+
+enum class WaitReason : uint8_t {
+    RateLimited, // the service refuses pages asked for so often
+};
+
+struct RunStart {
+    int albums = 0;
+    int picturesKnown = 0; // of the albums whose listing gave their pictures
+};
+
+struct AlbumStart {
+    int position = 0; // 1 for the run's first album
+    int albums = 0;
+    int albumIndex = 0;
+    QString name{};
+    int pictures = -1; // -1 until the post page is read
+};
+
+struct PictureEnd {
+    int albumIndex = 0;
+    QString url{};
+    qint64 bytes = 0; // saved
+    FetchFailure failure = FetchFailure::None;
+    int done = 0; // pictures of the album ended so far, this one included
+    int total = 0;
+};
+
+struct AlbumEnd {
+    int albumIndex = 0;
+    PageFailure reason = PageFailure::None; // why its pictures were not collected
+    uint32_t pictures = 0;
+    uint32_t failed = 0;
+
+    JobOutcome outcome() const { return OutcomeOf(reason); }
+};
+
+// What a download run did: the pictures its albums yielded (downloaded or listed), how many
+// of them are not on disk or in their list, and the albums whose post page was not read.
+struct DownloadTally {
+    uint32_t pictures = 0;
+    uint32_t failed = 0;
+    uint32_t failedAlbums = 0;
+    bool signInNeeded = false; // the run ended because the service wants a signed-in visitor
+
+    DownloadTally& operator+=(const DownloadTally& other) {
+        pictures += other.pictures;
+        failed += other.failed;
+        failedAlbums += other.failedAlbums;
+        signInNeeded |= other.signInNeeded;
+        return *this;
+    }
+};
+
+struct RunEnd {
+    DownloadTally tally{};
+    bool stopped = false;
+    QString folderToOpen{}; // the save folder when the settings ask to open it; else empty
+};
