@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QThread>
 
+#include <atomic>
 #include <initializer_list>
 #include <type_traits>
 #include <utility>
@@ -21,8 +22,12 @@ class DlgJobWindow : public JobWindow {
     explicit DlgJobWindow(CSkylarkDlg& dlg);
 
     // Runs the call on the window's thread and returns its result. A job thread waits until the
-    // window has carried it out; on the window's own thread the call runs at once.
+    // window has carried it out; on the window's own thread the call runs at once. Once the
+    // window closes, a job's call does nothing and returns an empty result.
     template <typename Call> auto run(Call&& call) -> std::invoke_result_t<Call&>;
+
+    // The window is closing: the jobs' calls no longer reach it.
+    void close() { closed_ = true; }
 
     void messageBox(const QString& text) override;
     void albumsCleared() override;
@@ -54,6 +59,7 @@ class DlgJobWindow : public JobWindow {
     int thumbnailOf(int albumIndex);
 
     CSkylarkDlg& dlg_;
+    std::atomic<bool> closed_{false};
 };
 
 template <typename Call> auto DlgJobWindow::run(Call&& call) -> std::invoke_result_t<Call&> {
@@ -62,12 +68,26 @@ template <typename Call> auto DlgJobWindow::run(Call&& call) -> std::invoke_resu
     if (QThread::currentThread() == window.thread())
         return call();
     if constexpr (std::is_void_v<Result>) {
+        if (closed_)
+            return;
         QMetaObject::invokeMethod(
-            &window, [&call] { call(); }, Qt::BlockingQueuedConnection);
+            &window,
+            [this, &call] {
+                if (!closed_)
+                    call();
+            },
+            Qt::BlockingQueuedConnection);
     } else {
         Result result{};
+        if (closed_)
+            return result;
         QMetaObject::invokeMethod(
-            &window, [&call, &result] { result = call(); }, Qt::BlockingQueuedConnection);
+            &window,
+            [this, &call, &result] {
+                if (!closed_)
+                    result = call();
+            },
+            Qt::BlockingQueuedConnection);
         return result;
     }
 }

@@ -2,5 +2,5 @@
 
 int main(int argc, char* argv[]) {
     CSkylarkApp app(argc, argv);
-    app.InitInstance();
+    return app.InitInstance();
 }

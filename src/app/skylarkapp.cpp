@@ -13,11 +13,13 @@ CSkylarkApp::CSkylarkApp(int& argc, char** argv)
     setQuitOnLastWindowClosed(false);
 }
 
-void CSkylarkApp::InitInstance() {
+int CSkylarkApp::InitInstance() {
     CSkylarkDlg dlg;
     connect(&dlg, &QDialog::finished, this, &QCoreApplication::quit);
     const int result = exec();
-    // Jobs may still run, or wait in a call to the window: the process ends here, before the
-    // window and its state are taken down under them. Settings and files are already written.
-    std::_Exit(result);
+    // A job that did not end when the window closed must not see the window and its state
+    // taken down under it: the process ends here. Settings and files are already written.
+    if (!dlg.JobsEnded())
+        std::_Exit(result);
+    return result;
 }

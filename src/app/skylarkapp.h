@@ -7,6 +7,6 @@ class CSkylarkApp : public QApplication {
   public:
     CSkylarkApp(int& argc, char** argv);
 
-    // Runs the main window; ends the process when it closes.
-    [[noreturn]] void InitInstance();
+    // Runs the main window until it closes; returns the exit code.
+    int InitInstance();
 };

@@ -114,11 +114,8 @@ void CSkylarkDlg::OnInitDialog() {
         if (!settingsNotice.isEmpty())
             window_.messageBox(settingsNotice);
     };
-    try {
-        std::thread(startup).detach();
-    } catch (const std::system_error&) {
+    if (!startupThread_.start([startup](std::stop_token) { startup(); }))
         startup();
-    }
     control(IDC_HOMELINK)->setEnabled(true);
 }
 

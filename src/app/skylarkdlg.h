@@ -3,6 +3,7 @@
 #include "dlgjobwindow.h"
 #include "download/poolcontrol.h"
 #include "model/appstate.h"
+#include "model/jobthread.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -54,6 +55,13 @@ class CSkylarkDlg : public QDialog {
     // Empties the grid in the current layout and clears "全选"; the thumbnails are kept.
     void ResetGrid();
 
+    // Whether every job the window started has ended; after a close, whether it ended in time.
+    bool JobsEnded();
+
+    // Closing asks every job to stop and waits for them a moment, the jobs' calls to the window
+    // still answered; a job that does not end in time is left behind.
+    void done(int result) override;
+
   protected:
     bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -72,6 +80,11 @@ class CSkylarkDlg : public QDialog {
     AppState state_;
     PoolControl pool_;
     DlgJobWindow window_;
+    // Declared after what the jobs use, so that they are joined before it goes.
+    JobThread startupThread_;
+    JobThread listThread_;
+    JobThread downloadThread_;
+    JobThread rebuildThread_;
     std::atomic<bool> thumbMode_{false};
 
     QHash<int, QWidget*> controls_;

@@ -36,11 +36,8 @@ void CSkylarkDlg::OnThumbMode() {
     state_.modeSwitchState = MODESWITCH_RUNNING;
     thumbMode_ = thumbs;
     ResetGrid();
-    try {
-        std::thread([this] { RebuildGrid(); }).detach();
-    } catch (const std::system_error&) {
+    if (!rebuildThread_.start([this](std::stop_token) { RebuildGrid(); }))
         state_.modeSwitchState = MODESWITCH_IDLE;
-    }
 }
 
 void CSkylarkDlg::RebuildGrid() {

@@ -8,6 +8,19 @@
 #include "sites/siterecognition.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// How long a closing window waits for its jobs to stop; a transfer notices a stop within
+// moments, so only a job stuck in the system waits the whole time.
+constexpr std::chrono::milliseconds CLOSE_WAIT(1500);
+
+} // namespace
 
 void CSkylarkDlg::OnGetList() {
     // A grid rebuild still reads the album list that a new listing would clear.
@@ -16,7 +29,7 @@ void CSkylarkDlg::OnGetList() {
     ListRequest request{address_->currentText()};
     if (!subKind_->isHidden())
         request.siteSubIndex = subKind_->currentIndex();
-    ::OnGetList(state_, window_, request);
+    ::OnGetList(state_, window_, listThread_, request);
 }
 
 void CSkylarkDlg::OnDownload() {
@@ -25,7 +38,7 @@ void CSkylarkDlg::OnDownload() {
     DownloadRequest request{.savePath = savePath_->currentText(), .selection = {}};
     if (starting)
         request.selection = grid_->SelectedAlbums(state_.albumList.count());
-    ::OnDownload(state_, pool_, window_, request);
+    ::OnDownload(state_, pool_, window_, downloadThread_, request);
 }
 
 void CSkylarkDlg::OnAddressEditChange() {
@@ -60,4 +73,24 @@ void CSkylarkDlg::OnSiteSelChange() {
         subKind_->setCurrentIndex(0);
     }
     address_->setGeometry(address);
+}
+
+bool CSkylarkDlg::JobsEnded() {
+    return !startupThread_.running() && !listThread_.running() && !downloadThread_.running() &&
+           !rebuildThread_.running();
+}
+
+void CSkylarkDlg::done(int result) {
+    window_.close();
+    listThread_.requestStop();
+    downloadThread_.requestStop();
+    uint8_t rebuilding = MODESWITCH_RUNNING;
+    state_.modeSwitchState.compare_exchange_strong(rebuilding, MODESWITCH_ABANDON);
+    // A job may be waiting in a call to the window: the window keeps answering meanwhile.
+    const QDeadlineTimer deadline(CLOSE_WAIT);
+    while (!JobsEnded() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    QDialog::done(result);
 }

@@ -6,6 +6,7 @@
 #include "download/lofteralbum.h"
 #include "download/pathfit.h"
 #include "download/picpool.h"
+#include "download/pictureworkers.h"
 #include "download/poolcontrol.h"
 #include "download/postprefetch.h"
 #include "download/recordfiles.h"
@@ -25,8 +26,8 @@ bool Stopped(const AppState& state, const PoolControl& control) {
 
 // Reads the album's post page and has the site adapter collect its pictures; the page's
 // failure when it could not be read.
-PageFailure CollectPictures(AppState& state, PoolControl& control, JobWindow& window,
-                            PostPrefetch& prefetch, int albumIndex) {
+PageFailure CollectPictures(AppState& state, RunContext& run, int albumIndex) {
+    JobWindow& window = run.window;
     if (state.siteIndex > SITE_LOFTER) {
         window.messageBox(QStringLiteral("Error ListType Code."));
         return PageFailure::None;
@@ -38,10 +39,10 @@ PageFailure CollectPictures(AppState& state, PoolControl& control, JobWindow& wi
         OfferLofterPictures(state, window, albumIndex, *listed);
         return PageFailure::None;
     }
-    const ServicePage page = prefetch.take(
+    const ServicePage page = run.prefetch.take(
         albumIndex, state.albumList.at(albumIndex).pageUrl,
         [&window](int seconds) { window.waiting(WaitReason::RateLimited, seconds); },
-        [&state, &control] { return Stopped(state, control); });
+        [&state, &run] { return Stopped(state, run.control); });
     if (page.failure == PageFailure::None)
         GetLofterPictures(state, window, albumIndex, page.text);
     return page.failure;
@@ -49,11 +50,11 @@ PageFailure CollectPictures(AppState& state, PoolControl& control, JobWindow& wi
 
 // The next page is read only on a thread the pool leaves free, so the run never holds more
 // connections than the user allows.
-void PrefetchNextPost(const AppState& state, const ST_DOWNPARAM& params, PostPrefetch& prefetch,
-                      int nextAlbum) {
+void PrefetchNextPost(const AppState& state, RunContext& run, int nextAlbum) {
     if (nextAlbum >= 0 && state.siteIndex == SITE_LOFTER &&
-        !state.albumList.at(nextAlbum).listedPictures && state.picJobs.count() < params.threadCount)
-        prefetch.start(nextAlbum, state.albumList.at(nextAlbum).pageUrl);
+        !state.albumList.at(nextAlbum).listedPictures &&
+        state.picJobs.count() < run.params.threadCount)
+        run.prefetch.start(nextAlbum, state.albumList.at(nextAlbum).pageUrl);
 }
 
 DownloadTally ListPictures(const AppState& state, int albumIndex) {
@@ -65,21 +66,18 @@ DownloadTally ListPictures(const AppState& state, int albumIndex) {
     return {count, WriteDownloadList(jobs, jobs.folder + listName) ? 0 : count};
 }
 
-DownloadTally DownloadPictures(AppState& state, PoolControl& control, JobWindow& window,
-                               const ST_DOWNPARAM& params, PostPrefetch& prefetch, int albumIndex,
-                               int nextAlbum) {
+DownloadTally DownloadPictures(AppState& state, RunContext& run, int albumIndex, int nextAlbum) {
     ST_PICJOBLIST& jobs = state.picJobs;
     const uint32_t count = uint32_t(jobs.count());
-    window.picturesStarted(albumIndex, int(count));
-    PrefetchNextPost(state, params, prefetch, nextAlbum);
-    const auto pool =
-        std::make_shared<PicPool>(jobs, params, state.currentMoreSettings(), albumIndex);
-    std::thread coordinator = StartDownPic(pool, control, window);
-    if (!coordinator.joinable()) {
-        window.messageBox(QStringLiteral("Create thread:DownPicFunc failed."));
+    run.window.picturesStarted(albumIndex, int(count));
+    if (run.workers.count() == 0) {
+        run.window.messageBox(QStringLiteral("Create thread:DownPicFunc failed."));
         return {count, count};
     }
-    coordinator.join();
+    PrefetchNextPost(state, run, nextAlbum);
+    const auto pool =
+        std::make_shared<PicPool>(jobs, run.params, state.currentMoreSettings(), albumIndex);
+    DownPicFunc(pool, run.control, run.window, run.workers);
 
     const uint32_t failed = pool->failed();
     // The record tells the next run that everything from this picture on is on disk; after a
@@ -95,10 +93,8 @@ DownloadTally DownloadPictures(AppState& state, PoolControl& control, JobWindow&
 
 } // namespace
 
-AlbumResult DownloadAlbum(AppState& state, PoolControl& control, JobWindow& window,
-                          const ST_DOWNPARAM& params, PostPrefetch& prefetch, int albumIndex,
-                          int nextAlbum) {
-    const PageFailure failure = CollectPictures(state, control, window, prefetch, albumIndex);
+AlbumResult DownloadAlbum(AppState& state, RunContext& run, int albumIndex, int nextAlbum) {
+    const PageFailure failure = CollectPictures(state, run, albumIndex);
     if (failure == PageFailure::Stopped)
         return {.failure = failure};
     if (failure != PageFailure::None)
@@ -107,5 +103,5 @@ AlbumResult DownloadAlbum(AppState& state, PoolControl& control, JobWindow& wind
         return {};
     if (OptionSet(state, OPT_THUNDERONLY))
         return {ListPictures(state, albumIndex)};
-    return {DownloadPictures(state, control, window, params, prefetch, albumIndex, nextAlbum)};
+    return {DownloadPictures(state, run, albumIndex, nextAlbum)};
 }

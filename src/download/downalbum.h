@@ -5,6 +5,7 @@
 struct AppState;
 struct ST_DOWNPARAM;
 class JobWindow;
+class PictureWorkers;
 class PoolControl;
 class PostPrefetch;
 
@@ -14,10 +15,17 @@ struct AlbumResult {
     PageFailure failure = PageFailure::None; // why its post page was not read, or Stopped
 };
 
+// What the albums of one run share.
+struct RunContext {
+    PoolControl& control;
+    JobWindow& window;
+    const ST_DOWNPARAM& params; // as the run started
+    PostPrefetch& prefetch;
+    PictureWorkers& workers;
+};
+
 // One album of a run: its post page is read, the site adapter collects its pictures into the
-// job list, then they are listed for a download manager, or downloaded by a pool and followed
-// by the after-steps. While a pool leaves a thread free, the post page of nextAlbum (-1: none)
-// is read meanwhile.
-AlbumResult DownloadAlbum(AppState& state, PoolControl& control, JobWindow& window,
-                          const ST_DOWNPARAM& params, PostPrefetch& prefetch, int albumIndex,
-                          int nextAlbum);
+// job list, then they are listed for a download manager, or downloaded on the run's workers
+// and followed by the after-steps. While the album leaves a worker free, the post page of
+// nextAlbum (-1: none) is read meanwhile.
+AlbumResult DownloadAlbum(AppState& state, RunContext& run, int albumIndex, int nextAlbum);

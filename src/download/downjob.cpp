@@ -5,17 +5,18 @@
 #include "download/filetimes.h"
 #include "download/folderpath.h"
 #include "download/pathfit.h"
+#include "download/pictureworkers.h"
 #include "download/poolcontrol.h"
 #include "download/postprefetch.h"
 #include "model/appstate.h"
+#include "model/jobthread.h"
 #include "model/jobwindow.h"
 #include "settings/extsettings.h"
 #include "sites/servicemessages.h"
 
 #include <QDateTime>
 
-#include <system_error>
-#include <thread>
+#include <stop_token>
 #include <vector>
 
 namespace {
@@ -72,32 +73,80 @@ int KnownPictures(const AppState& state, const std::vector<int>& selection) {
     return known;
 }
 
+// Every selected album in turn; returns once nothing of the run is under way any more.
+DownloadTally DownloadAlbums(AppState& state, PoolControl& control, JobWindow& window,
+                             const ST_DOWNPARAM& params, const std::vector<int>& selection) {
+    ST_PICJOBLIST& jobs = state.picJobs;
+    const QString path = jobs.folder;
+    const int albums = int(selection.size());
+    DownloadTally tally;
+    PostPrefetch prefetch(std::chrono::milliseconds(state.currentMoreSettings().pageIntervalMs));
+    PictureWorkers workers(params.threadCount);
+    RunContext run{control, window, params, prefetch, workers};
+    int rateLimitedInRow = 0;
+    for (int k = 0; k < albums && state.downState != DOWN_ABORT; ++k) {
+        jobs.clear();
+        jobs.folder = path;
+        const int album = selection[size_t(k)];
+        const ST_PERLISTRECORD& record = state.albumList.at(album);
+        window.albumStarted({k + 1, albums, album, record.name,
+                             record.listedPictures ? int(record.listedPictures->size()) : -1});
+        MarkRunning(state.downState);
+        const int next = k + 1 < albums ? selection[size_t(k + 1)] : -1;
+        const AlbumResult result = DownloadAlbum(state, run, album, next);
+        tally += result.tally;
+        const PageFailure reason =
+            result.failure == PageFailure::None && state.downState == DOWN_ABORT
+                ? PageFailure::Stopped
+                : result.failure;
+        window.albumFinished({album, reason, result.tally.pictures, result.tally.failed});
+        rateLimitedInRow = result.failure == PageFailure::RateLimited ? rateLimitedInRow + 1 : 0;
+        if (result.failure == PageFailure::SignInNeeded) {
+            tally.signInNeeded = true;
+            window.messageBox(SignInMessage(record.pageUrl));
+            break;
+        }
+        if (rateLimitedInRow >= RATE_LIMITED_ALBUMS_TO_STOP) {
+            window.messageBox(RateLimitedMessage());
+            break;
+        }
+    }
+    return tally;
+}
+
 } // namespace
 
-void OnDownload(AppState& state, PoolControl& control, JobWindow& window,
+void OnDownload(AppState& state, PoolControl& control, JobWindow& window, JobThread& thread,
                 const DownloadRequest& request) {
     if (!PrepareDownload(state, control))
         return;
-    try {
-        std::thread(DownJobFunc, std::ref(state), std::ref(control), std::ref(window), request)
-            .detach();
-    } catch (const std::system_error&) {
+    const bool started = thread.start([&state, &control, &window, request](std::stop_token stop) {
+        const std::stop_callback stopRun(stop,
+                                         [&state, &control] { StopDownload(state, control); });
+        DownJobFunc(state, control, window, request);
+    });
+    if (!started) {
         window.messageBox(QStringLiteral("Create thread:DownJobFunc failed."));
         state.downState = DOWN_IDLE;
     }
 }
 
 bool PrepareDownload(AppState& state, PoolControl& control) {
-    uint8_t current = DOWN_IDLE;
-    if (state.downState.compare_exchange_strong(current, DOWN_RUNNING)) {
+    uint8_t idle = DOWN_IDLE;
+    if (state.downState.compare_exchange_strong(idle, DOWN_RUNNING)) {
         control.reset();
         return true;
     }
+    StopDownload(state, control);
+    return false;
+}
+
+void StopDownload(AppState& state, PoolControl& control) {
     // A run that has just ended by itself needs no stop, and must not be left marked stopped.
+    uint8_t current = state.downState;
     while (current != DOWN_IDLE && !state.downState.compare_exchange_weak(current, DOWN_ABORT)) {
     }
     control.requestStop();
-    return false;
 }
 
 DownloadTally DownJobFunc(AppState& state, PoolControl& control, JobWindow& window,
@@ -124,37 +173,7 @@ DownloadTally DownJobFunc(AppState& state, PoolControl& control, JobWindow& wind
         window.messageBox(NoAlbumSelectedMessage());
 
     RunEnd end;
-    PostPrefetch prefetch(std::chrono::milliseconds(state.currentMoreSettings().pageIntervalMs));
-    int rateLimitedInRow = 0;
-    for (int k = 0; k < albums && state.downState != DOWN_ABORT; ++k) {
-        jobs.clear();
-        jobs.folder = path;
-        const int album = selection[size_t(k)];
-        const ST_PERLISTRECORD& record = state.albumList.at(album);
-        window.albumStarted({k + 1, albums, album, record.name,
-                             record.listedPictures ? int(record.listedPictures->size()) : -1});
-        MarkRunning(state.downState);
-        const int next = k + 1 < albums ? selection[size_t(k + 1)] : -1;
-        const AlbumResult result =
-            DownloadAlbum(state, control, window, params, prefetch, album, next);
-        end.tally += result.tally;
-        const PageFailure reason =
-            result.failure == PageFailure::None && state.downState == DOWN_ABORT
-                ? PageFailure::Stopped
-                : result.failure;
-        window.albumFinished({album, reason, result.tally.pictures, result.tally.failed});
-        rateLimitedInRow = result.failure == PageFailure::RateLimited ? rateLimitedInRow + 1 : 0;
-        if (result.failure == PageFailure::SignInNeeded) {
-            end.tally.signInNeeded = true;
-            window.messageBox(SignInMessage(record.pageUrl));
-            break;
-        }
-        if (rateLimitedInRow >= RATE_LIMITED_ALBUMS_TO_STOP) {
-            window.messageBox(RateLimitedMessage());
-            break;
-        }
-    }
-
+    end.tally = DownloadAlbums(state, control, window, params, selection);
     end.stopped = state.downState == DOWN_ABORT;
     if (end.tally.pictures > 0 && (state.currentSaveParams().options & OPT_OPENFOLDER))
         end.folderToOpen = jobs.folder;

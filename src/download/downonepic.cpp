@@ -28,6 +28,9 @@ std::pair<FetchFailure, qint64> FetchPicture(const PicPool& pool, int job) {
     // Names are made inside the album folder and never hold a path of their own.
     request.savePath = jobs.folder + jobs.fileNames[job];
     request.wantsPicture = true;
+    request.cancelled = [&pool] {
+        return pool.cancelled();
+    };
     request.retries = 2;
     request.retryDelaySec = 1;
 
@@ -51,5 +54,6 @@ void DownOnePicFunc(std::shared_ptr<PicPool> pool, int job, int slot) {
     } catch (...) {
         // Whatever went wrong, the picture is not on disk and the pool must still end.
     }
+    ended.cancelled = ended.failure != FetchFailure::None && pool->cancelled();
     pool->workerEnded(ended);
 }

@@ -1,17 +1,14 @@
 #pragma once
 
 #include <memory>
-#include <thread>
 
 class JobWindow;
 class PicPool;
+class PictureWorkers;
 class PoolControl;
 
-// Starts the pool's coordinator on a thread of its own; the caller joins it. An empty (not
-// joinable) thread when it cannot be created.
-std::thread StartDownPic(std::shared_ptr<PicPool> pool, PoolControl& control, JobWindow& window);
-
-// The coordinator: keeps up to threadCount workers busy, one picture each, hands the jobs out
-// in list order, shows the progress in label 1006, and ends when every job is done or the
-// stop flag is set. Workers still running then finish in the background.
-void DownPicFunc(std::shared_ptr<PicPool> pool, PoolControl& control, JobWindow& window);
+// The album's pictures on the run's workers: keeps up to threadCount of them busy, one picture
+// each, hands the jobs out in list order, tells of each picture that ends, and returns when
+// every job is done or, after a stop, when the transfers under way have been cut off.
+void DownPicFunc(const std::shared_ptr<PicPool>& pool, PoolControl& control, JobWindow& window,
+                 PictureWorkers& workers);

@@ -5,17 +5,19 @@ using Lock = std::unique_lock<std::mutex>;
 void PicPool::workerEnded(const Ended& ended) {
     {
         Lock lock(mutex_);
-        ++completed_;
-        if (ended.failure != FetchFailure::None)
-            failures_.emplace_back(ended.job, ended.failure);
+        if (!ended.cancelled) {
+            ++completed_;
+            if (ended.failure != FetchFailure::None)
+                failures_.emplace_back(ended.job, ended.failure);
+        }
         ended_.push_back(ended);
     }
     changed_.notify_all();
 }
 
-std::vector<PicPool::Ended> PicPool::waitForEnded(const std::atomic<bool>& stop) {
+std::vector<PicPool::Ended> PicPool::waitForEnded(const std::atomic<bool>* stop) {
     Lock lock(mutex_);
-    changed_.wait(lock, [&] { return !ended_.empty() || stop; });
+    changed_.wait(lock, [&] { return !ended_.empty() || (stop && *stop); });
     std::vector<Ended> ended;
     ended.swap(ended_);
     return ended;

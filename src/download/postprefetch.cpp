@@ -27,6 +27,9 @@ PostPrefetch::~PostPrefetch() {
 void PostPrefetch::cancel() {
     if (reading_)
         reading_->cancelled = true;
+    // A cancelled reading ends within moments: the page's fetch looks at it while it waits.
+    if (thread_.joinable())
+        thread_.join();
     reading_.reset();
     page_ = {};
     albumIndex_ = -1;
@@ -50,7 +53,7 @@ void PostPrefetch::start(int albumIndex, const QString& pageUrl) {
         [pageUrl, fetch] { return FetchLofterPost(pageUrl, fetch); });
     std::future<ServicePage> page = task.get_future();
     try {
-        std::thread(std::move(task)).detach();
+        thread_ = std::jthread(std::move(task));
     } catch (const std::system_error&) {
         return; // take() reads the page on its own thread instead
     }
@@ -82,6 +85,7 @@ ServicePage PostPrefetch::take(int albumIndex, const QString& pageUrl,
         }
     }
     ServicePage page = page_.get();
+    thread_.join();
     reading_.reset();
     albumIndex_ = -1;
     return page;

@@ -9,11 +9,11 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <thread>
 
 // Reads album post pages on a thread of their own, so that the next album's page can arrive
 // (at the pace the service allows) while the current album downloads. A reading that is never
-// taken is cancelled when the next one starts or the prefetch ends; it then ends by itself in
-// the background, touching nothing of the run.
+// taken is cancelled, and its thread joined, when the next one starts or the prefetch ends.
 class PostPrefetch {
   public:
     explicit PostPrefetch(std::chrono::milliseconds pageInterval)
@@ -39,4 +39,5 @@ class PostPrefetch {
     int albumIndex_ = -1;
     std::shared_ptr<Reading> reading_;
     std::future<ServicePage> page_;
+    std::jthread thread_;
 };

@@ -12,11 +12,19 @@ namespace {
 
 class CookieJar {
   public:
+    // Made on first use; it goes at exit, after the jobs that use it have been joined.
     static CookieJar& Instance() {
-        // Never destroyed: job threads are not joined at exit and may still use it.
-        static CookieJar* jar = new CookieJar;
-        return *jar;
+        static CookieJar jar;
+        return jar;
     }
+
+    ~CookieJar() {
+        curl_share_cleanup(share);
+        curl_global_cleanup();
+    }
+
+    CookieJar(const CookieJar&) = delete;
+    CookieJar& operator=(const CookieJar&) = delete;
 
     CURLSH* Share() const { return share; }
 

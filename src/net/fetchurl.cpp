@@ -19,13 +19,27 @@ bool Accepted(const ST_URLREQUEST& request, const CUrlResponse& response, unsign
            (request.retryMarker.isEmpty() || !text.contains(request.retryMarker));
 }
 
+bool Cancelled(const ST_URLREQUEST& request) {
+    return request.cancelled && request.cancelled();
+}
+
+// The pause before another attempt, cut short when the request is cancelled meanwhile.
+void PauseBeforeRetry(const ST_URLREQUEST& request) {
+    constexpr auto step = std::chrono::milliseconds(50);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(request.retryDelaySec);
+    while (!Cancelled(request) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(step);
+}
+
 } // namespace
 
 bool FetchUrl(const ST_URLREQUEST& request, CUrlResponse& response, unsigned fetchOptions) {
     for (unsigned attempt = 0; attempt < request.retries; ++attempt) {
         if (response.Send(request, fetchOptions) && Accepted(request, response, fetchOptions))
             return true;
-        std::this_thread::sleep_for(std::chrono::seconds(request.retryDelaySec));
+        if (Cancelled(request))
+            return false;
+        PauseBeforeRetry(request);
     }
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "model/appstate.h"
 #include "model/filename.h"
+#include "model/jobthread.h"
 #include "model/jobwindow.h"
 #include "model/textutils.h"
 #include "settings/extsettings.h"
@@ -12,8 +13,7 @@
 #include "sites/lofterarchive.h"
 #include "sites/siterecognition.h"
 
-#include <system_error>
-#include <thread>
+#include <stop_token>
 
 namespace {
 
@@ -73,12 +73,17 @@ bool PrepareListJob(AppState& state, JobWindow& window) {
     return true;
 }
 
-void OnGetList(AppState& state, JobWindow& window, const ListRequest& request) {
+void OnGetList(AppState& state, JobWindow& window, JobThread& thread, const ListRequest& request) {
     if (!PrepareListJob(state, window))
         return;
-    try {
-        std::thread(GetListFunc, std::ref(state), std::ref(window), request).detach();
-    } catch (const std::system_error&) {
+    const bool started = thread.start([&state, &window, request](std::stop_token stop) {
+        const std::stop_callback stopListing(stop, [&state] {
+            uint8_t running = LIST_RUNNING;
+            state.listState.compare_exchange_strong(running, LIST_STOP);
+        });
+        GetListFunc(state, window, request);
+    });
+    if (!started) {
         window.messageBox(QStringLiteral("Create thread:GetListFunc failed."));
         state.listState = LIST_IDLE;
     }

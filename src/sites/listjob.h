@@ -5,6 +5,7 @@
 #include <QString>
 
 struct AppState;
+class JobThread;
 class JobWindow;
 
 // What a listing takes from the front-end, once, when the user asks for it.
@@ -14,8 +15,9 @@ struct ListRequest {
 };
 
 // "获取相册" on the window thread: requests a stop while a listing runs, otherwise clears the
-// albums and starts GetListFunc on a thread of its own.
-void OnGetList(AppState& state, JobWindow& window, const ListRequest& request);
+// albums and starts GetListFunc on the job's thread. A stop asked through the thread's stop
+// token ends the listing as the button's stop does.
+void OnGetList(AppState& state, JobWindow& window, JobThread& thread, const ListRequest& request);
 
 // The part of OnGetList before the thread starts; true when a new listing should run now.
 bool PrepareListJob(AppState& state, JobWindow& window);

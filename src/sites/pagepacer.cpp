@@ -29,7 +29,7 @@ bool PagePacer::waitTurn(const QString& host, std::chrono::milliseconds interval
 }
 
 PagePacer& ServicePacer() {
-    // Never destroyed: page readings that outlive a stopped run may still ask it.
-    static PagePacer* pacer = new PagePacer;
-    return *pacer;
+    // Every reading of a page has ended by the time the process exits.
+    static PagePacer pacer;
+    return pacer;
 }

@@ -38,9 +38,9 @@ struct ServiceFetch {
 
 struct ServicePage {
     PageFailure failure = PageFailure::None;
-    QString text; // when the page was read
+    QString text{}; // when the page was read
     int status = 0;
-    QByteArray bytes; // instead of the text, when the request asked for them
+    QByteArray bytes{}; // instead of the text, when the request asked for them
 };
 
 // Fetches the page, sees where its redirects lead, and waits and asks again while the service

@@ -33,10 +33,8 @@ void AppWindowTest::TearDown() {
             return state.listState == LIST_IDLE && state.downState == DOWN_IDLE &&
                    state.modeSwitchState == MODESWITCH_IDLE;
         }));
-        // As in the program, the window outlives the jobs: they are never joined, and one may
-        // still be on its last steps after its state went idle.
-        dlg->hide();
-        (void)dlg.release();
+        // The window joins its jobs as it goes.
+        dlg.reset();
     }
     boxWatcher_.stop();
     QDir::setCurrent(previousFolder_);

@@ -422,10 +422,15 @@ TEST_F(DownloadRunTest, AStopWhileThePoolRunsEndsTheRunWithoutARecord) {
     EXPECT_EQ(state.downState, DOWN_IDLE);
     EXPECT_FALSE(QFile::exists(AlbumFolder("海边") + RECORD_FILE_NAME));
     EXPECT_FALSE(QFileInfo::exists(AlbumFolder("旅行")));
-    // The transfers under way finish in the background and keep their files.
-    ASSERT_TRUE(WaitFor([this] { return ThreadCount() <= baseline; }));
-    EXPECT_LT(PicturesServed(), 6);
-    EXPECT_EQ(Pictures(AlbumFolder("海边")).size(), PicturesServed());
+    // The run ended only once its transfers had: nothing of it runs on, and only the pictures
+    // told as saved are on disk.
+    EXPECT_LE(ThreadCount(), baseline);
+    int saved = 0;
+    for (const PictureEnd& end : stopping.pictureEnds())
+        saved += end.failure == FetchFailure::None ? 1 : 0;
+    EXPECT_GE(saved, 1);
+    EXPECT_LT(saved, 6);
+    EXPECT_EQ(Pictures(AlbumFolder("海边")).size(), saved);
 }
 
 TEST_F(DownloadRunTest, AStopWhileThePostIsReadDownloadsNothing) {

@@ -1,6 +1,7 @@
 #include "download/downpic.h"
 
 #include "download/picpool.h"
+#include "download/pictureworkers.h"
 #include "download/poolcontrol.h"
 #include "support/qstringprinter.h"
 #include "support/recordingwindow.h"
@@ -143,8 +144,9 @@ TEST_F(PoolTest, SevenJobsOnThreeThreadsStartThreeAndRefillTheSlots) {
         jobs.append(host.url(QStringLiteral("gated/%1").arg(i)), QStringLiteral("%1.jpg").arg(i),
                     {});
     const auto pool = makePool(jobs, 3);
-    std::thread coordinator = StartDownPic(pool, control, window);
-    ASSERT_TRUE(coordinator.joinable());
+    // More workers than the pool may use: the thread-count setting still holds.
+    PictureWorkers workers(5);
+    std::thread coordinator([&] { DownPicFunc(pool, control, window, workers); });
 
     ASSERT_TRUE(WaitFor([this] { return host.started().size() == 3; }));
     EXPECT_THAT(host.started(), UnorderedElementsAre(0, 1, 2));
@@ -165,7 +167,8 @@ TEST_F(PoolTest, OneThreadRestsBetweenPictures) {
     for (int i = 0; i < 2; ++i)
         jobs.append(host.url(QStringLiteral("pic/%1").arg(i)), QStringLiteral("%1.jpg").arg(i), {});
     const auto pool = makePool(jobs, 1);
-    StartDownPic(pool, control, window).join();
+    PictureWorkers workers(1);
+    DownPicFunc(pool, control, window, workers);
 
     EXPECT_EQ(pool->completed(), 2u);
     EXPECT_EQ(host.maxInFlight(), 1);
@@ -178,7 +181,8 @@ TEST_F(PoolTest, FailuresAreCountedAndASecondAddressStandsIn) {
     jobs.append(host.url(QStringLiteral("missing")) + "\r\n" + host.url(QStringLiteral("pic/3")),
                 QStringLiteral("c.jpg"), {});
     const auto pool = makePool(jobs, 3);
-    StartDownPic(pool, control, window).join();
+    PictureWorkers workers(3);
+    DownPicFunc(pool, control, window, workers);
 
     EXPECT_EQ(pool->completed(), 3u);
     EXPECT_EQ(pool->failed(), 1u);
@@ -199,19 +203,24 @@ TEST_F(PoolTest, FailuresAreCountedAndASecondAddressStandsIn) {
     EXPECT_EQ(failed, 1);
 }
 
-TEST_F(PoolTest, WorkersOfAStoppedPoolCountOnlyIntoTheirOwnPool) {
+// A stop cuts off the transfers under way: the pool ends with them, saves nothing of them and
+// counts them neither done nor failed; the run's workers then serve the next pool.
+TEST_F(PoolTest, AStopCutsOffTheTransfersUnderWayBeforeThePoolEnds) {
     for (int i = 0; i < 3; ++i)
         jobs.append(host.url(QStringLiteral("gated/%1").arg(i)), QStringLiteral("a%1.jpg").arg(i),
                     {});
     const auto stopped = makePool(jobs, 3);
-    std::thread coordinator = StartDownPic(stopped, control, window);
+    PictureWorkers workers(3);
+    std::thread coordinator([&] { DownPicFunc(stopped, control, window, workers); });
     ASSERT_TRUE(WaitFor([this] { return host.started().size() == 3; }));
     control.requestStop();
-    // The coordinator ends at once, without waiting for the transfers under way.
     coordinator.join();
     EXPECT_FALSE(control.poolRunning());
     EXPECT_EQ(stopped->completed(), 0u);
+    EXPECT_EQ(stopped->failed(), 0u);
     EXPECT_TRUE(window.pictureEnds().isEmpty());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(fileSize(QStringLiteral("a%1.jpg").arg(i)), -1);
 
     control.reset();
     ST_PICJOBLIST next;
@@ -220,27 +229,10 @@ TEST_F(PoolTest, WorkersOfAStoppedPoolCountOnlyIntoTheirOwnPool) {
     next.append(host.url(QStringLiteral("pic/11")), QStringLiteral("b1.jpg"), {});
     const auto later = makePool(next, 3);
     RecordingWindow laterWindow;
-    StartDownPic(later, control, laterWindow).join();
+    DownPicFunc(later, control, laterWindow, workers);
     EXPECT_EQ(later->completed(), 2u);
-
-    host.open();
-    ASSERT_TRUE(WaitFor([&] { return stopped->completed() == 3; }));
-    EXPECT_EQ(later->completed(), 2u);
-    EXPECT_EQ(stopped->failed(), 0u);
     ExpectRisingProgress(laterWindow.pictureEnds(), 2);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(fileSize(QStringLiteral("a%1.jpg").arg(i)), 1000 + i);
-}
-
-TEST_F(PoolTest, AStopBeforeThePoolStartsFetchesNothing) {
-    jobs.append(host.url(QStringLiteral("pic/1")), QStringLiteral("a.jpg"), {});
-    control.requestStop();
-    const auto pool = makePool(jobs, 3);
-    StartDownPic(pool, control, window).join();
-
-    EXPECT_TRUE(host.started().empty());
-    EXPECT_EQ(pool->completed(), 0u);
-    EXPECT_FALSE(control.poolRunning());
+    EXPECT_EQ(fileSize(QStringLiteral("b1.jpg")), 1011);
 }
 
 } // namespace
