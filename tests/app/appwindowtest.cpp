@@ -110,27 +110,3 @@ QString AppWindowTest::Text(int id) const {
 bool AppWindowTest::WaitFor(const std::function<bool()>& condition, int timeoutMs) {
     return QTest::qWaitFor(condition, timeoutMs);
 }
-
-fakelofter::Blog MakeBlog(const std::vector<std::string>& titles, int pictures) {
-    fakelofter::Blog blog;
-    blog.name = "blog";
-    blog.title = "春日手帖";
-    blog.id = "100001";
-    int number = 0;
-    for (const std::string& title : titles) {
-        fakelofter::Post post;
-        post.title = title;
-        post.permalink = "1a2b_" + std::to_string(++number);
-        post.time = 1700000000000LL - number * 3600000LL;
-        post.pictures.resize(size_t(pictures));
-        blog.posts.push_back(std::move(post));
-    }
-    return blog;
-}
-
-fakelofter::Blog NumberedBlog(int posts) {
-    std::vector<std::string> titles;
-    for (int i = 1; i <= posts; ++i)
-        titles.push_back("post " + std::to_string(i));
-    return MakeBlog(titles);
-}

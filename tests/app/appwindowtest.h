@@ -3,6 +3,7 @@
 #include "fakelofter.h"
 #include "skylarkdlg.h"
 #include "support/qstringprinter.h"
+#include "support/testblogs.h"
 
 #include <QMessageBox>
 #include <QStringList>
@@ -58,7 +59,3 @@ class AppWindowTest : public ::testing::Test {
     QString previousFolder_;
     QTimer boxWatcher_;
 };
-
-// A blog of posts titled as given, each with the number of pictures given.
-fakelofter::Blog MakeBlog(const std::vector<std::string>& titles, int pictures = 1);
-fakelofter::Blog NumberedBlog(int posts);

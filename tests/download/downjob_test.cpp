@@ -3,18 +3,17 @@
 #include "download/downloadmessages.h"
 #include "download/poolcontrol.h"
 #include "download/recordfiles.h"
-#include "fakelofter.h"
 #include "model/appstate.h"
 #include "sites/listjob.h"
 #include "support/qstringprinter.h"
 #include "support/recordingwindow.h"
+#include "support/servicetest.h"
 #include "waitfor.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +23,6 @@
 #include <thread>
 
 using fakelofter::Blog;
-using fakelofter::FakeLofter;
 using fakelofter::Hit;
 using fakelofter::Picture;
 using fakelofter::PictureFormat;
@@ -33,45 +31,22 @@ using fakelofter::Site;
 
 namespace {
 
-Picture Pic(std::uint64_t size, std::string ext = "jpg") {
-    Picture picture;
-    picture.size = size;
-    picture.ext = std::move(ext);
-    return picture;
-}
-
-// Post `number` is the number-th newest: the listing shows it at index number - 1.
-Post MakePost(std::string title, int number, std::vector<Picture> pictures) {
-    Post post;
-    post.title = std::move(title);
-    post.permalink = "1a2b_" + std::to_string(number);
-    post.time = 1700000000000LL - number * 3600000LL;
-    post.pictures = std::move(pictures);
-    return post;
-}
-
 std::vector<Post> ThreePosts() {
     return {MakePost("海边", 1, {Pic(3000)}),
             MakePost("旅行", 2, {Pic(3100), Pic(3200, "png"), Pic(3300)}),
             MakePost("晚霞", 3, {Pic(3400)})};
 }
 
-class DownloadRunTest : public testing::Test {
+class DownloadRunTest : public ServiceTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        state.workFolder = dir.path() + u'/';
-        state.ready = true;
         state.softData.downParams[SITE_LOFTER] = ST_DOWNPARAM{0, 0, 5, 30};
-        // The stand-in does not limit the rate of post pages unless a test asks it to.
-        state.moreSettings.pageIntervalMs = 0;
         save().options = OPT_ORIGINALPIC;
         save().nameBase = 1;
-        savePath = dir.path() + "/save";
         baseline = ThreadCount();
     }
 
-    // Workers of a stopped pool end by themselves; none may outlive the test.
+    // Nothing of a run outlives the test.
     void TearDown() override {
         EXPECT_TRUE(WaitFor([this] { return ThreadCount() <= baseline; }));
     }
@@ -81,42 +56,25 @@ class DownloadRunTest : public testing::Test {
     // Serves the blog, with picture hosts that want a referring page of the service, and
     // lists it as "获取相册" does.
     void ServeAndList(std::vector<Post> posts, const std::function<void(Site&)>& change = {}) {
-        Blog blog;
-        blog.name = "blog";
-        blog.title = "春日手帖";
-        blog.id = "100001";
+        Blog blog = BlogOf(std::move(posts));
         blog.requireReferer = true;
-        blog.posts = std::move(posts);
         Site site;
         site.blogs.push_back(std::move(blog));
         if (change)
             change(site);
-        server = std::make_unique<FakeLofter>(std::move(site), 0, [this](const std::string& line) {
+        Serve(std::move(site), [this](const std::string& line) {
             std::lock_guard lock(repliesMutex);
             replies.push_back(line);
         });
-        List();
+        ListAgain();
         // The server's threads are all up once it has answered the listing.
         baseline = ThreadCount();
     }
 
-    void List() {
+    void ListAgain() {
         RecordingWindow listWindow;
-        ASSERT_TRUE(PrepareListJob(state, listWindow));
-        GetListFunc(state, listWindow, {QString::fromStdString(server->blogUrl("blog"))});
+        List(BlogAddress(), listWindow);
     }
-
-    // "下载" with these albums selected; the run on a thread of its own, as the window has it.
-    DownloadTally Download(std::vector<int> albums, RecordingWindow& on) {
-        EXPECT_TRUE(PrepareDownload(state, control));
-        DownloadTally tally;
-        std::thread run([&] {
-            tally = DownJobFunc(state, control, on, {savePath, std::move(albums)});
-        });
-        run.join();
-        return tally;
-    }
-    DownloadTally Download(std::vector<int> albums) { return Download(std::move(albums), window); }
 
     // The closing text's numbers of the last run.
     DownloadTally Ended(const RecordingWindow& of) const {
@@ -152,14 +110,8 @@ class DownloadRunTest : public testing::Test {
         return replies;
     }
 
-    QTemporaryDir dir;
-    QString savePath;
-    AppState state;
-    PoolControl control;
-    RecordingWindow window;
     std::mutex repliesMutex;
     std::vector<std::string> replies;
-    std::unique_ptr<FakeLofter> server;
     int baseline = 0;
 };
 
@@ -312,7 +264,7 @@ TEST_F(DownloadRunTest, TheSkipModeFetchesOnlyWhatIsNewSinceTheLastRun) {
         // Pictures added at the end of a post come after the recorded first one.
         blog.posts[2].pictures.push_back(Pic(2200));
     });
-    List();
+    ListAgain();
     ASSERT_EQ(state.albumList.count(), 4);
     const DownloadTally tally = Download({0, 1, 2, 3});
 

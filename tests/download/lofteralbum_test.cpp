@@ -1,39 +1,25 @@
 #include "download/lofteralbum.h"
 
 #include "download/recordfiles.h"
-#include "fakelofter.h"
 #include "model/appstate.h"
 #include "sites/lofterpost.h"
 #include "support/qstringprinter.h"
 #include "support/recordingwindow.h"
+#include "support/servicetest.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
 using fakelofter::Blog;
-using fakelofter::FakeLofter;
-using fakelofter::Post;
-using fakelofter::Site;
 
 namespace {
 
-Post MakePost(const std::string& title, int number, int pictures) {
-    Post post;
-    post.title = title;
-    post.permalink = "1a2b_" + std::to_string(number);
-    post.time = 1700000000000LL - number * 3600000LL;
-    post.pictures.resize(size_t(pictures));
-    return post;
-}
-
-class LofterAlbumTest : public testing::Test {
+class LofterAlbumTest : public ServiceTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
         state.siteIndex = SITE_LOFTER;
         state.softData.saveParams[SITE_LOFTER].nameBase = 0;
         state.picJobs.folder = dir.path() + u'/';
@@ -43,15 +29,10 @@ class LofterAlbumTest : public testing::Test {
     // Serves a blog of three posts (so that the middle one has neighbours on its page) and
     // adds the middle one as album 0, as the listing would.
     void ServeBlog() {
-        Blog blog;
-        blog.name = "blog";
-        blog.title = "春日手帖";
-        blog.id = "100001";
-        blog.posts = {MakePost("前", 1, 2), MakePost("旅行", 2, 3), MakePost("后", 3, 2)};
-        Site site;
-        site.blogs.push_back(blog);
-        server = std::make_unique<FakeLofter>(std::move(site));
-        AddAlbumAt(QString::fromStdString(server->blogUrl("blog")) + "\\post/1a2b_2");
+        Blog blog = MakeBlog({"前", "旅行", "后"}, 2);
+        blog.posts[1].pictures.resize(3);
+        Serve(std::move(blog));
+        AddAlbumAt(BlogAddress() + "\\post/1a2b_2");
     }
 
     void AddAlbumAt(const QString& pageUrl) {
@@ -77,11 +58,6 @@ class LofterAlbumTest : public testing::Test {
         }
         return addresses;
     }
-
-    QTemporaryDir dir;
-    AppState state;
-    RecordingWindow window;
-    std::unique_ptr<FakeLofter> server;
 };
 
 TEST_F(LofterAlbumTest, OffersThePostsOwnPicturesInPageOrder) {

@@ -2,6 +2,7 @@
 
 #include "dlgwebopen.h"
 #include "net/cookiejar.h"
+#include "support/testblogs.h"
 
 #include <QFile>
 #include <QTest>
@@ -10,19 +11,10 @@
 namespace {
 
 fakelofter::Site GuardedSite() {
-    fakelofter::Blog blog;
+    fakelofter::Blog blog = MakeBlog({"相册 1", "相册 2", "相册 3"});
     blog.name = "guarded";
-    blog.title = "春日手帖";
     blog.id = "100002";
     blog.cookie = "LOFTER_SESS=signed-in";
-    for (int i = 1; i <= 3; ++i) {
-        fakelofter::Post post;
-        post.title = "相册 " + std::to_string(i);
-        post.permalink = "1a2b_" + std::to_string(i);
-        post.time = 1700000000000LL - i * 3600000LL;
-        post.pictures.resize(1);
-        blog.posts.push_back(post);
-    }
     fakelofter::Site site;
     site.blogs.push_back(blog);
     return site;

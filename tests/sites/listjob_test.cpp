@@ -1,6 +1,5 @@
 #include "sites/listjob.h"
 
-#include "fakelofter.h"
 #include "model/appstate.h"
 #include "net/cookiejar.h"
 #include "settings/recentlists.h"
@@ -8,88 +7,22 @@
 #include "sites/servicemessages.h"
 #include "support/qstringprinter.h"
 #include "support/recordingwindow.h"
-
-#include <QTemporaryDir>
+#include "support/servicetest.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
 using fakelofter::Blog;
-using fakelofter::FakeLofter;
 using fakelofter::Hit;
 using fakelofter::Post;
 using fakelofter::Site;
 
 namespace {
 
-Post MakePost(std::string title, int number) {
-    Post post;
-    post.title = std::move(title);
-    post.permalink = "1a2b_" + std::to_string(number);
-    post.time = 1700000000000LL - number * 3600000LL;
-    post.pictures.resize(1);
-    return post;
-}
-
-Blog MakeBlog(const std::vector<std::string>& titles) {
-    Blog blog;
-    blog.name = "blog";
-    blog.title = "春日手帖";
-    blog.id = "100001";
-    int number = 0;
-    for (const std::string& title : titles)
-        blog.posts.push_back(MakePost(title, ++number));
-    return blog;
-}
-
-Blog NumberedBlog(int posts) {
-    std::vector<std::string> titles;
-    for (int i = 1; i <= posts; ++i)
-        titles.push_back("post " + std::to_string(i));
-    return MakeBlog(titles);
-}
-
-class ListJobTest : public ::testing::Test {
+class ListJobTest : public ServiceTest {
   protected:
-    void SetUp() override {
-        state.workFolder = dir.path() + u'/';
-        state.ready = true;
-    }
-
-    // Serves the blog and lists it through the job as the window's button does.
-    void Serve(Blog blog) {
-        Site site;
-        site.blogs.push_back(std::move(blog));
-        server = std::make_unique<FakeLofter>(std::move(site));
-    }
-
-    QString BlogAddress() const { return QString::fromStdString(server->blogUrl("blog")); }
-
-    PageFailure List(const QString& address, RecordingWindow& on) {
-        EXPECT_TRUE(PrepareListJob(state, on));
-        return GetListFunc(state, on, {address});
-    }
-    PageFailure List(const QString& address) { return List(address, window); }
-
-    // How the last listing ended; albums is -1 when none ended.
-    ListEnd LastEnd(const RecordingWindow& of) const {
-        const QList<ListEnd> ends = of.listEnds();
-        return ends.isEmpty() ? ListEnd{.albums = -1} : ends.last();
-    }
-    ListEnd LastEnd() const { return LastEnd(window); }
-
-    QStringList AlbumNames() const {
-        QStringList names;
-        for (int i = 0; i < state.albumList.count(); ++i)
-            names.append(state.albumList.at(i).name);
-        return names;
-    }
-
-    QTemporaryDir dir;
-    AppState state;
-    RecordingWindow window;
-    std::unique_ptr<FakeLofter> server;
+    ListEnd LastEnd() const { return LastListEnd(window); }
 };
 
 TEST_F(ListJobTest, ListsEveryPostAsAnAlbumAndRestoresTheWindow) {
@@ -176,8 +109,8 @@ TEST_F(ListJobTest, AStopKeepsTheAlbumsListedSoFar) {
 
     EXPECT_EQ(state.albumList.count(), 1);
     EXPECT_EQ(server->count(Hit::ArchiveCall), 1);
-    EXPECT_EQ(LastEnd(stopping).outcome(), JobOutcome::Stopped);
-    EXPECT_EQ(LastEnd(stopping).albums, 1);
+    EXPECT_EQ(LastListEnd(stopping).outcome(), JobOutcome::Stopped);
+    EXPECT_EQ(LastListEnd(stopping).albums, 1);
     EXPECT_EQ(state.listState, LIST_IDLE);
 }
 
@@ -207,8 +140,8 @@ TEST_F(ListJobTest, AnAddressWithoutSchemeIsRefusedByAListingThatEnds) {
         RecordingWindow fresh;
         EXPECT_EQ(List(QString::fromUtf8(address), fresh), PageFailure::NotABlogAddress);
         EXPECT_EQ(fresh.messages(), QStringList({NoAddressMessage()})) << address;
-        EXPECT_EQ(LastEnd(fresh).albums, 0) << address;
-        EXPECT_EQ(LastEnd(fresh).outcome(), JobOutcome::Failed) << address;
+        EXPECT_EQ(LastListEnd(fresh).albums, 0) << address;
+        EXPECT_EQ(LastListEnd(fresh).outcome(), JobOutcome::Failed) << address;
     }
     EXPECT_TRUE(RecentEntries(state.softData, RECENT_URLS).isEmpty());
 }
