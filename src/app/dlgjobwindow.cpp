@@ -112,7 +112,7 @@ void DlgJobWindow::albumFound(const AlbumRow& row) {
 
 int DlgJobWindow::thumbnailOf(int albumIndex) {
     // Only the thread that shows the albums (the list job or the grid rebuild) writes the index.
-    ST_PERLISTRECORD& album = dlg_.state().albumList.at(albumIndex);
+    ST_PERLISTRECORD& album = dlg_.state().listed.albumList.at(albumIndex);
     if (album.thumbIndex >= 0)
         return album.thumbIndex;
     const QImage image = MakeThumbnail(dlg_.state().workFolder, albumIndex, album.coverUrl);
@@ -199,6 +199,6 @@ void DlgJobWindow::fitGridRows() {
 
 std::vector<int> DlgJobWindow::selectedAlbums() {
     // Read here: the caller's thread is the one the album list is stable for.
-    const int albumCount = dlg_.state().albumList.count();
+    const int albumCount = dlg_.state().listed.albumList.count();
     return run([&] { return dlg_.grid()->SelectedAlbums(albumCount); });
 }

@@ -2,8 +2,8 @@
 
 #include "dlgjobwindow.h"
 #include "download/poolcontrol.h"
-#include "model/appstate.h"
 #include "model/jobthread.h"
+#include "state/appstate.h"
 
 #include <QDialog>
 #include <QEvent>

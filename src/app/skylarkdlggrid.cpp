@@ -41,9 +41,9 @@ void CSkylarkDlg::OnThumbMode() {
 }
 
 void CSkylarkDlg::RebuildGrid() {
-    for (int i = 0; i < state_.albumList.count() && state_.modeSwitchState != MODESWITCH_ABANDON;
-         ++i)
-        ShowAlbum(state_.albumList, window_, i);
+    for (int i = 0;
+         i < state_.listed.albumList.count() && state_.modeSwitchState != MODESWITCH_ABANDON; ++i)
+        ShowAlbum(state_.listed.albumList, window_, i);
     window_.fitGridRows();
     window_.run([this] { grid_->filterText.clear(); });
     state_.modeSwitchState = MODESWITCH_IDLE;

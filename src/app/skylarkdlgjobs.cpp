@@ -34,10 +34,10 @@ void CSkylarkDlg::OnGetList() {
 
 void CSkylarkDlg::OnDownload() {
     // A press during a run only stops it; the selection is read for a run that starts.
-    const bool starting = state_.downState == DOWN_IDLE;
+    const bool starting = state_.run.downState == DOWN_IDLE;
     DownloadRequest request{.savePath = savePath_->currentText(), .selection = {}};
     if (starting)
-        request.selection = grid_->SelectedAlbums(state_.albumList.count());
+        request.selection = grid_->SelectedAlbums(state_.listed.albumList.count());
     ::OnDownload(state_, pool_, window_, downloadThread_, request);
 }
 
@@ -58,8 +58,8 @@ void CSkylarkDlg::OnAddressSelChange() {
 
 void CSkylarkDlg::OnSiteSelChange() {
     // A job that has just been started owns siteIndex before it has disabled the selector.
-    if (state_.listState == LIST_IDLE && state_.downState == DOWN_IDLE)
-        state_.siteIndex = SITE_LOFTER;
+    if (state_.listState == LIST_IDLE && state_.run.downState == DOWN_IDLE)
+        state_.listed.siteIndex = SITE_LOFTER;
     QRect address = address_->geometry();
     if (site_->currentIndex() != 0) {
         subKind_->hide();

@@ -111,7 +111,7 @@ void OpenReadme() {
 
 void ToggleOption(AppState& state, const Toggle& toggle) {
     std::lock_guard lock(state.settingsMutex);
-    uint16_t& options = state.softData.saveParams[state.siteIndex].options;
+    uint16_t& options = state.softData.saveParams[state.listed.siteIndex].options;
     options = uint16_t((options & ~toggle.clears) ^ toggle.flag);
     SaveSettings(state.softData, state.workFolder);
 }
@@ -124,13 +124,13 @@ void EditSettings(CSkylarkDlg& dlg, Record (ST_SOFTDATA::*records)[SITE_COUNT]) 
     Record record;
     {
         std::lock_guard lock(state.settingsMutex);
-        record = (state.softData.*records)[state.siteIndex];
+        record = (state.softData.*records)[state.listed.siteIndex];
     }
     Dialog dialog(record, &dlg);
     if (dialog.exec() != QDialog::Accepted)
         return;
     std::lock_guard lock(state.settingsMutex);
-    (state.softData.*records)[state.siteIndex] = record;
+    (state.softData.*records)[state.listed.siteIndex] = record;
     SaveSettings(state.softData, state.workFolder);
 }
 
@@ -141,14 +141,14 @@ void EditDownloadSettings(CSkylarkDlg& dlg) {
     ST_MORESETTINGS more;
     {
         std::lock_guard lock(state.settingsMutex);
-        record = state.softData.downParams[state.siteIndex];
+        record = state.softData.downParams[state.listed.siteIndex];
         more = state.moreSettings;
     }
     CDlgDownSet dialog(record, more, &dlg);
     if (dialog.exec() != QDialog::Accepted)
         return;
     std::lock_guard lock(state.settingsMutex);
-    state.softData.downParams[state.siteIndex] = record;
+    state.softData.downParams[state.listed.siteIndex] = record;
     state.moreSettings = more;
     SaveSettings(state.softData, state.workFolder);
     SaveMoreSettings(state.moreSettings, state.workFolder);
@@ -168,13 +168,13 @@ void OpenLogin(CSkylarkDlg& dlg, const Login& login) {
 void UpdateToggles(CSkylarkDlg& dlg, QMenu* menu) {
     AppState& state = dlg.state();
     std::lock_guard lock(state.settingsMutex);
-    const uint16_t options = state.softData.saveParams[state.siteIndex].options;
+    const uint16_t options = state.softData.saveParams[state.listed.siteIndex].options;
     for (QAction* action : menu->actions()) {
         for (const Toggle& toggle : kToggles) {
             if (action->data().toInt() != toggle.id)
                 continue;
             action->setChecked((options & toggle.flag) != 0);
-            action->setEnabled(toggle.site < 0 || toggle.site == state.siteIndex);
+            action->setEnabled(toggle.site < 0 || toggle.site == state.listed.siteIndex);
         }
     }
 }

@@ -2,7 +2,7 @@
 
 #include "cliwindow.h"
 #include "globaloptions.h"
-#include "model/appstate.h"
+#include "state/appstate.h"
 
 // What the program sets up at start, for a command of the command line: the settings and the
 // cookies of the working folder, and a window that is ready for jobs.

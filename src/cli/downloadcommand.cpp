@@ -76,13 +76,13 @@ int RunDownloadCommand(const QStringList& args, const GlobalOptions& options) {
         PrintSignInHint();
         return EXIT_SIGN_IN;
     }
-    if (state.albumList.count() == 0) {
+    if (state.listed.albumList.count() == 0) {
         QTextStream(stderr) << "skylark-cli: no album found at " << parsed.url << '\n';
         return EXIT_FAILED;
     }
-    std::vector<int> albums = AllAlbums(state.albumList.count());
+    std::vector<int> albums = AllAlbums(state.listed.albumList.count());
     if (!parsed.albumRanges.empty() &&
-        !AlbumIndexes(parsed.albumRanges, state.albumList.count(), albums, error)) {
+        !AlbumIndexes(parsed.albumRanges, state.listed.albumList.count(), albums, error)) {
         QTextStream(stderr) << "skylark-cli: " << error << '\n';
         return EXIT_USAGE;
     }
@@ -98,7 +98,7 @@ int RunDownloadCommand(const QStringList& args, const GlobalOptions& options) {
     const DownloadTally tally = DownJobFunc(
         state, control, window, {QFileInfo(parsed.dir).absoluteFilePath(), std::move(albums)});
     window.endLine();
-    PrintSummary(tally, window, state.albumList);
+    PrintSummary(tally, window, state.listed.albumList);
 
     if (tally.signInNeeded) {
         PrintSignInHint();

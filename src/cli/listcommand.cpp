@@ -16,7 +16,7 @@ int RunListCommand(const QStringList& args, const GlobalOptions& options) {
         return EXIT_USAGE;
     const PageFailure failure = session.listBlog(args.first());
     QTextStream out(stdout);
-    const ST_ALBUMLIST& albums = session.state.albumList;
+    const ST_ALBUMLIST& albums = session.state.listed.albumList;
     for (int i = 0; i < albums.count(); ++i) {
         const AlbumRow row = MakeAlbumRow(albums, i);
         out << QString::asprintf("%04d", i + 1) << '\t' << row.name << '\t' << row.countText << '\t'

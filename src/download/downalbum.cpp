@@ -10,8 +10,8 @@
 #include "download/poolcontrol.h"
 #include "download/postprefetch.h"
 #include "download/recordfiles.h"
-#include "model/appstate.h"
 #include "model/jobwindow.h"
+#include "state/appstate.h"
 
 namespace {
 
@@ -21,26 +21,26 @@ bool OptionSet(const AppState& state, uint16_t option) {
 }
 
 bool Stopped(const AppState& state, const PoolControl& control) {
-    return state.downState == DOWN_ABORT || control.stopFlag();
+    return state.run.downState == DOWN_ABORT || control.stopFlag();
 }
 
 // Reads the album's post page and has the site adapter collect its pictures; the page's
 // failure when it could not be read.
 PageFailure CollectPictures(AppState& state, RunContext& run, int albumIndex) {
     JobWindow& window = run.window;
-    if (state.siteIndex > SITE_LOFTER) {
+    if (state.listed.siteIndex > SITE_LOFTER) {
         window.messageBox(QStringLiteral("Error ListType Code."));
         return PageFailure::None;
     }
-    if (state.siteIndex < SITE_LOFTER)
+    if (state.listed.siteIndex < SITE_LOFTER)
         return PageFailure::None;
     // An album the listing gave its pictures needs no post page.
-    if (const auto& listed = state.albumList.at(albumIndex).listedPictures) {
+    if (const auto& listed = state.listed.albumList.at(albumIndex).listedPictures) {
         OfferLofterPictures(state, window, albumIndex, *listed);
         return PageFailure::None;
     }
     const ServicePage page = run.prefetch.take(
-        albumIndex, state.albumList.at(albumIndex).pageUrl,
+        albumIndex, state.listed.albumList.at(albumIndex).pageUrl,
         [&window](int seconds) { window.waiting(WaitReason::RateLimited, seconds); },
         [&state, &run] { return Stopped(state, run.control); });
     if (page.failure == PageFailure::None)
@@ -51,23 +51,23 @@ PageFailure CollectPictures(AppState& state, RunContext& run, int albumIndex) {
 // The next page is read only on a thread the pool leaves free, so the run never holds more
 // connections than the user allows.
 void PrefetchNextPost(const AppState& state, RunContext& run, int nextAlbum) {
-    if (nextAlbum >= 0 && state.siteIndex == SITE_LOFTER &&
-        !state.albumList.at(nextAlbum).listedPictures &&
-        state.picJobs.count() < run.params.threadCount)
-        run.prefetch.start(nextAlbum, state.albumList.at(nextAlbum).pageUrl);
+    if (nextAlbum >= 0 && state.listed.siteIndex == SITE_LOFTER &&
+        !state.listed.albumList.at(nextAlbum).listedPictures &&
+        state.run.picJobs.count() < run.params.threadCount)
+        run.prefetch.start(nextAlbum, state.listed.albumList.at(nextAlbum).pageUrl);
 }
 
 DownloadTally ListPictures(const AppState& state, int albumIndex) {
-    const ST_PICJOBLIST& jobs = state.picJobs;
+    const ST_PICJOBLIST& jobs = state.run.picJobs;
     const QString listName =
-        FitNameComponent(state.albumList.at(albumIndex).name, QStringLiteral(".lst"));
+        FitNameComponent(state.listed.albumList.at(albumIndex).name, QStringLiteral(".lst"));
     const uint32_t count = uint32_t(jobs.count());
     // Pictures that are in no list are as lost to the user as pictures not downloaded.
     return {count, WriteDownloadList(jobs, jobs.folder + listName) ? 0 : count};
 }
 
 DownloadTally DownloadPictures(AppState& state, RunContext& run, int albumIndex, int nextAlbum) {
-    ST_PICJOBLIST& jobs = state.picJobs;
+    ST_PICJOBLIST& jobs = state.run.picJobs;
     const uint32_t count = uint32_t(jobs.count());
     run.window.picturesStarted(albumIndex, int(count));
     if (run.workers.count() == 0) {
@@ -82,7 +82,7 @@ DownloadTally DownloadPictures(AppState& state, RunContext& run, int albumIndex,
     const uint32_t failed = pool->failed();
     // The record tells the next run that everything from this picture on is on disk; after a
     // stop, or with pictures missing, that would be untrue and they would never be fetched.
-    if (state.downState != DOWN_ABORT && failed == 0)
+    if (state.run.downState != DOWN_ABORT && failed == 0)
         WriteDownloadRecord(jobs.urls.first(), jobs.folder);
     if (OptionSet(state, OPT_FIXFORMAT))
         FixFormatStep(jobs);
@@ -99,7 +99,7 @@ AlbumResult DownloadAlbum(AppState& state, RunContext& run, int albumIndex, int 
         return {.failure = failure};
     if (failure != PageFailure::None)
         return {{.failedAlbums = 1}, failure};
-    if (state.picJobs.count() == 0 || state.downState == DOWN_ABORT)
+    if (state.run.picJobs.count() == 0 || state.run.downState == DOWN_ABORT)
         return {};
     if (OptionSet(state, OPT_THUNDERONLY))
         return {ListPictures(state, albumIndex)};

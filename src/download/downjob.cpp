@@ -8,11 +8,11 @@
 #include "download/pictureworkers.h"
 #include "download/poolcontrol.h"
 #include "download/postprefetch.h"
-#include "model/appstate.h"
 #include "model/jobthread.h"
 #include "model/jobwindow.h"
 #include "settings/extsettings.h"
 #include "sites/servicemessages.h"
+#include "state/appstate.h"
 
 #include <QDateTime>
 
@@ -48,7 +48,7 @@ QString PrepareSaveFolder(const AppState& state, JobWindow& window, const QStrin
     }
     if (!path.endsWith(u'/'))
         path += u'/';
-    path += FittedFolder(state.blogFolder);
+    path += FittedFolder(state.listed.blogFolder);
     if (!EnsureFolderPath(path, window)) {
         window.messageBox(QStringLiteral("请检测设置的保存路径是否有误"));
         return {};
@@ -59,7 +59,7 @@ QString PrepareSaveFolder(const AppState& state, JobWindow& window, const QStrin
 // The selected albums in grid order; indexes the album list does not hold are left out.
 std::vector<int> Selection(const AppState& state, std::vector<int> selection) {
     std::erase_if(selection,
-                  [&](int album) { return album < 0 || album >= state.albumList.count(); });
+                  [&](int album) { return album < 0 || album >= state.listed.albumList.count(); });
     return selection;
 }
 
@@ -67,7 +67,7 @@ std::vector<int> Selection(const AppState& state, std::vector<int> selection) {
 int KnownPictures(const AppState& state, const std::vector<int>& selection) {
     int known = 0;
     for (const int album : selection) {
-        if (const auto& listed = state.albumList.at(album).listedPictures)
+        if (const auto& listed = state.listed.albumList.at(album).listedPictures)
             known += int(listed->size());
     }
     return known;
@@ -76,7 +76,7 @@ int KnownPictures(const AppState& state, const std::vector<int>& selection) {
 // Every selected album in turn; returns once nothing of the run is under way any more.
 DownloadTally DownloadAlbums(AppState& state, PoolControl& control, JobWindow& window,
                              const ST_DOWNPARAM& params, const std::vector<int>& selection) {
-    ST_PICJOBLIST& jobs = state.picJobs;
+    ST_PICJOBLIST& jobs = state.run.picJobs;
     const QString path = jobs.folder;
     const int albums = int(selection.size());
     DownloadTally tally;
@@ -84,19 +84,19 @@ DownloadTally DownloadAlbums(AppState& state, PoolControl& control, JobWindow& w
     PictureWorkers workers(params.threadCount);
     RunContext run{control, window, params, prefetch, workers};
     int rateLimitedInRow = 0;
-    for (int k = 0; k < albums && state.downState != DOWN_ABORT; ++k) {
+    for (int k = 0; k < albums && state.run.downState != DOWN_ABORT; ++k) {
         jobs.clear();
         jobs.folder = path;
         const int album = selection[size_t(k)];
-        const ST_PERLISTRECORD& record = state.albumList.at(album);
+        const ST_PERLISTRECORD& record = state.listed.albumList.at(album);
         window.albumStarted({k + 1, albums, album, record.name,
                              record.listedPictures ? int(record.listedPictures->size()) : -1});
-        MarkRunning(state.downState);
+        MarkRunning(state.run.downState);
         const int next = k + 1 < albums ? selection[size_t(k + 1)] : -1;
         const AlbumResult result = DownloadAlbum(state, run, album, next);
         tally += result.tally;
         const PageFailure reason =
-            result.failure == PageFailure::None && state.downState == DOWN_ABORT
+            result.failure == PageFailure::None && state.run.downState == DOWN_ABORT
                 ? PageFailure::Stopped
                 : result.failure;
         window.albumFinished({album, reason, result.tally.pictures, result.tally.failed});
@@ -127,13 +127,13 @@ void OnDownload(AppState& state, PoolControl& control, JobWindow& window, JobThr
     });
     if (!started) {
         window.messageBox(QStringLiteral("Create thread:DownJobFunc failed."));
-        state.downState = DOWN_IDLE;
+        state.run.downState = DOWN_IDLE;
     }
 }
 
 bool PrepareDownload(AppState& state, PoolControl& control) {
     uint8_t idle = DOWN_IDLE;
-    if (state.downState.compare_exchange_strong(idle, DOWN_RUNNING)) {
+    if (state.run.downState.compare_exchange_strong(idle, DOWN_RUNNING)) {
         control.reset();
         return true;
     }
@@ -143,8 +143,9 @@ bool PrepareDownload(AppState& state, PoolControl& control) {
 
 void StopDownload(AppState& state, PoolControl& control) {
     // A run that has just ended by itself needs no stop, and must not be left marked stopped.
-    uint8_t current = state.downState;
-    while (current != DOWN_IDLE && !state.downState.compare_exchange_weak(current, DOWN_ABORT)) {
+    uint8_t current = state.run.downState;
+    while (current != DOWN_IDLE &&
+           !state.run.downState.compare_exchange_weak(current, DOWN_ABORT)) {
     }
     control.requestStop();
 }
@@ -154,31 +155,31 @@ DownloadTally DownJobFunc(AppState& state, PoolControl& control, JobWindow& wind
     LoadExtSettings(state.extSettings, state.workFolder);
     const QString path = PrepareSaveFolder(state, window, request.savePath);
     if (path.isEmpty()) {
-        state.downState = DOWN_IDLE;
+        state.run.downState = DOWN_IDLE;
         return {};
     }
     SetFolderTimes(path, QDateTime::currentSecsSinceEpoch());
-    MarkRunning(state.downState);
+    MarkRunning(state.run.downState);
 
-    ST_PICJOBLIST& jobs = state.picJobs;
+    ST_PICJOBLIST& jobs = state.run.picJobs;
     jobs.folder = path;
-    state.givenNames.clear();
+    state.run.givenNames.clear();
     // Settings changed during the run take effect with the next run.
     const ST_DOWNPARAM params = state.currentDownParams();
     const std::vector<int> selection = Selection(state, request.selection);
     const int albums = int(selection.size());
-    state.albumList.selectedCount = uint32_t(albums);
+    state.listed.albumList.selectedCount = uint32_t(albums);
     window.runStarted({albums, KnownPictures(state, selection)});
     if (albums == 0)
         window.messageBox(NoAlbumSelectedMessage());
 
     RunEnd end;
     end.tally = DownloadAlbums(state, control, window, params, selection);
-    end.stopped = state.downState == DOWN_ABORT;
+    end.stopped = state.run.downState == DOWN_ABORT;
     if (end.tally.pictures > 0 && (state.currentSaveParams().options & OPT_OPENFOLDER))
         end.folderToOpen = jobs.folder;
     window.runFinished(end);
     // Last of all: from here on the window may start the next run.
-    state.downState = DOWN_IDLE;
+    state.run.downState = DOWN_IDLE;
     return end.tally;
 }

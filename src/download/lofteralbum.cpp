@@ -1,9 +1,9 @@
 #include "download/lofteralbum.h"
 
 #include "download/picturejob.h"
-#include "model/appstate.h"
 #include "sites/lofterpost.h"
 #include "sites/lofterpostpictures.h"
+#include "state/appstate.h"
 
 void GetLofterPictures(AppState& state, JobWindow& window, int albumIndex,
                        const QString& pageText) {
@@ -12,11 +12,11 @@ void GetLofterPictures(AppState& state, JobWindow& window, int albumIndex,
 
 void OfferLofterPictures(AppState& state, JobWindow& window, int albumIndex,
                          const QStringList& addresses) {
-    const QString headers = LofterPictureHeaders(state.albumList.at(albumIndex).pageUrl);
+    const QString headers = LofterPictureHeaders(state.listed.albumList.at(albumIndex).pageUrl);
     for (const QString& address : addresses) {
-        const QString description = QStringLiteral("图片%1").arg(state.picJobs.count() + 1);
+        const QString description = QStringLiteral("图片%1").arg(state.run.picJobs.count() + 1);
         AddPictureJob(state, window, address, description, headers, albumIndex);
-        const uint8_t downState = state.downState;
+        const uint8_t downState = state.run.downState;
         if (downState == DOWN_ALBUMDONE || downState == DOWN_ABORT)
             return;
     }

@@ -1,6 +1,6 @@
 #include "download/namingescapes.h"
 
-#include "model/appstate.h"
+#include "state/appstate.h"
 
 #include <initializer_list>
 #include <utility>
@@ -26,17 +26,18 @@ QString PaddedListNumber(const ST_PERLISTRECORD& album) {
 
 void ReplaceFileEscapes(QString& name, const AppState& state, const ST_PERLISTRECORD& album,
                         int pictureNumber) {
-    ReplaceInOrder(name, {
-                             {QStringLiteral("?1"), album.name},
-                             {QStringLiteral("?2"), QString::number(pictureNumber)},
-                             {QStringLiteral("?3"), ListNumber(album)},
-                             {QStringLiteral("?4"), QString::number(album.rating)},
-                             {QStringLiteral("?5"), QString::number(album.extraNumber)},
-                             {QStringLiteral("?6"), QString::number(state.albumList.selectedCount)},
-                             {QStringLiteral("?7"), QString::number(state.albumList.count())},
-                             {QStringLiteral("?8"), state.blogFolder},
-                             {QStringLiteral("?9"), PaddedListNumber(album)},
-                         });
+    ReplaceInOrder(
+        name, {
+                  {QStringLiteral("?1"), album.name},
+                  {QStringLiteral("?2"), QString::number(pictureNumber)},
+                  {QStringLiteral("?3"), ListNumber(album)},
+                  {QStringLiteral("?4"), QString::number(album.rating)},
+                  {QStringLiteral("?5"), QString::number(album.extraNumber)},
+                  {QStringLiteral("?6"), QString::number(state.listed.albumList.selectedCount)},
+                  {QStringLiteral("?7"), QString::number(state.listed.albumList.count())},
+                  {QStringLiteral("?8"), state.listed.blogFolder},
+                  {QStringLiteral("?9"), PaddedListNumber(album)},
+              });
 }
 
 void ReplaceFolderEscapes(QString& name, const ST_PERLISTRECORD& album) {

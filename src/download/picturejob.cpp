@@ -5,10 +5,10 @@
 #include "download/originalnames.h"
 #include "download/pathfit.h"
 #include "download/recordfiles.h"
-#include "model/appstate.h"
 #include "model/filename.h"
 #include "model/jobwindow.h"
 #include "model/textutils.h"
+#include "state/appstate.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -59,13 +59,13 @@ void EnterAlbumFolder(AppState& state, const ST_SAVEPARAM& params, const ST_PERL
     name = FieldText(params.albumPrefix) + name + FieldText(params.albumSuffix);
     ReplaceFolderEscapes(name, album);
     CleanFileName(name, 0, false);
-    ST_PICJOBLIST& jobs = state.picJobs;
+    ST_PICJOBLIST& jobs = state.run.picJobs;
     if (!name.isEmpty())
         jobs.folder += FitNameComponent(name) + u'/';
     // A folder that cannot be made shows later, when nothing can be saved into it.
     QDir().mkdir(jobs.folder);
     SetFolderTimes(jobs.folder, QDateTime::currentSecsSinceEpoch());
-    state.recordedUrl = ReadDownloadRecord(jobs.folder);
+    state.run.recordedUrl = ReadDownloadRecord(jobs.folder);
 }
 
 // Where the folder leaves the name not one character, only the file system's limits apply: an
@@ -114,7 +114,8 @@ QString TakeExtension(QString& name, const QString& address) {
 // The refused picture is the one the last run into this folder started with: everything from
 // it on is already on disk.
 bool IsRecorded(const AppState& state, const QString& url, bool originalPictures) {
-    const QString recorded = originalPictures ? WithoutQuery(state.recordedUrl) : state.recordedUrl;
+    const QString recorded =
+        originalPictures ? WithoutQuery(state.run.recordedUrl) : state.run.recordedUrl;
     // No record means nothing is known to be on disk, even for an empty address.
     return !recorded.isEmpty() && url == recorded;
 }
@@ -122,13 +123,13 @@ bool IsRecorded(const AppState& state, const QString& url, bool originalPictures
 // The cleaned name's file name in the job list's folder, numbered "(1)", "(2)"... while the run
 // has given that name there already.
 QString UnusedFileName(const AppState& state, const QString& name, const QString& address) {
-    const QString& folder = state.picJobs.folder;
+    const QString& folder = state.run.picJobs.folder;
     QString stem = CutToFolderLimit(name, folder);
     const QString extension = TakeExtension(stem, address);
     // The counter goes before the extension of the whole uncut name, so abc.jpg becomes
     // abc.jpg(1).jpg; it is kept whole when a long name is cut to fit.
     QString fileName = FitNameInFolder(folder, stem, extension);
-    for (uint counter = 1; state.givenNames.contains(folder, fileName); ++counter)
+    for (uint counter = 1; state.run.givenNames.contains(folder, fileName); ++counter)
         fileName = FitNameInFolder(folder, name, QStringLiteral("(%1)").arg(counter) + extension);
     return fileName;
 }
@@ -138,8 +139,8 @@ QString UnusedFileName(const AppState& state, const QString& name, const QString
 void AddPictureJob(AppState& state, JobWindow& window, const QString& url,
                    const QString& description, const QString& headerText, int albumIndex) {
     const ST_SAVEPARAM params = state.currentSaveParams();
-    const ST_PERLISTRECORD& album = state.albumList.at(albumIndex);
-    ST_PICJOBLIST& jobs = state.picJobs;
+    const ST_PERLISTRECORD& album = state.listed.albumList.at(albumIndex);
+    ST_PICJOBLIST& jobs = state.run.picJobs;
     const int count = jobs.count();
     const bool originalPictures = params.options & OPT_ORIGINALPIC;
     const QString address = originalPictures ? WithoutQuery(url) : url;
@@ -158,12 +159,12 @@ void AddPictureJob(AppState& state, JobWindow& window, const QString& url,
     if ((params.options & OPT_SKIPDOWNLOADED) && IsRecorded(state, address, originalPictures)) {
         // Only a running album ends here; a stop the window asked for stays.
         uint8_t running = DOWN_RUNNING;
-        state.downState.compare_exchange_strong(running, DOWN_ALBUMDONE);
+        state.run.downState.compare_exchange_strong(running, DOWN_ALBUMDONE);
         return;
     }
 
     jobs.append(address, fileName, headerText);
-    state.givenNames.add(jobs.folder, fileName);
+    state.run.givenNames.add(jobs.folder, fileName);
     window.picturesFound(albumIndex, jobs.count());
 
     if (params.options & OPT_ORIGNAMEFILE) {

@@ -7,7 +7,7 @@ class JobWindow;
 
 // Offers one picture of album albumIndex to the job list: decides the album folder on the
 // album's first picture, names the picture by the current site's save settings and apart from
-// every name the run has given in that folder (state.givenNames), and either appends it or, in
+// every name the run has given in that folder (state.run.givenNames), and either appends it or, in
 // the skip mode, stops the album at the picture the folder's record names (downState becomes
 // DOWN_ALBUMDONE). url may hold a second address after CR LF. The description is the site's
 // caption; it only ever becomes a name inside the album folder.

@@ -1,15 +1,15 @@
 #include "sites/listedalbums.h"
 
 #include "model/albumrow.h"
-#include "model/appstate.h"
+#include "state/appstate.h"
 
 bool ListedAlbums::add(const QString& permalink, const ST_PERLISTRECORD& album) {
     if (listed_.contains(permalink))
         return false;
     listed_.insert(permalink);
     if (state_.ready) {
-        const uint32_t count = AddAlbum(state_.albumList, album);
-        ShowAlbum(state_.albumList, window_, int(count) - 1);
+        const uint32_t count = AddAlbum(state_.listed.albumList, album);
+        ShowAlbum(state_.listed.albumList, window_, int(count) - 1);
     }
     return true;
 }

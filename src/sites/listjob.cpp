@@ -1,6 +1,5 @@
 #include "sites/listjob.h"
 
-#include "model/appstate.h"
 #include "model/filename.h"
 #include "model/jobthread.h"
 #include "model/jobwindow.h"
@@ -12,6 +11,7 @@
 #include "sites/lofterapp.h"
 #include "sites/lofterarchive.h"
 #include "sites/siterecognition.h"
+#include "state/appstate.h"
 
 #include <stop_token>
 
@@ -67,9 +67,9 @@ bool PrepareListJob(AppState& state, JobWindow& window) {
         return false;
     }
     window.albumsCleared();
-    ClearAlbums(state.albumList);
-    state.siteSubIndex = -1;
-    state.siteIndex = SITE_LOFTER;
+    ClearAlbums(state.listed.albumList);
+    state.listed.siteSubIndex = -1;
+    state.listed.siteIndex = SITE_LOFTER;
     return true;
 }
 
@@ -91,9 +91,9 @@ void OnGetList(AppState& state, JobWindow& window, JobThread& thread, const List
 
 PageFailure GetListFunc(AppState& state, JobWindow& window, const ListRequest& request) {
     LoadExtSettings(state.extSettings, state.workFolder);
-    state.siteIndex = SITE_LOFTER;
-    state.blogFolder.clear();
-    state.blogSubFolder.clear();
+    state.listed.siteIndex = SITE_LOFTER;
+    state.listed.blogFolder.clear();
+    state.listed.blogSubFolder.clear();
 
     const QString address = request.address.trimmed();
     if (address.isEmpty()) {
@@ -108,16 +108,16 @@ PageFailure GetListFunc(AppState& state, JobWindow& window, const ListRequest& r
         window.messageBox(NoAddressMessage());
         end.reason = PageFailure::NotABlogAddress;
     } else {
-        state.siteSubIndex = request.siteSubIndex;
-        if (state.siteIndex == SITE_LOFTER)
+        state.listed.siteSubIndex = request.siteSubIndex;
+        if (state.listed.siteIndex == SITE_LOFTER)
             end.reason = ListLofterBlog(BlogAddressOf(address), state, window, end.source);
     }
     if (end.reason == PageFailure::None && state.listState == LIST_STOP)
         end.reason = PageFailure::Stopped;
-    CleanFolderName(state.blogFolder);
-    CleanFolderName(state.blogSubFolder);
+    CleanFolderName(state.listed.blogFolder);
+    CleanFolderName(state.listed.blogSubFolder);
 
-    end.albums = state.albumList.count();
+    end.albums = state.listed.albumList.count();
     if (end.albums > 0 && RememberRecent(state, address, RECENT_URLS))
         end.rememberedAddress = address;
     window.listEnded(end);

@@ -1,12 +1,12 @@
 #include "sites/lofterapp.h"
 
-#include "model/appstate.h"
 #include "model/filename.h"
 #include "model/jobwindow.h"
 #include "net/urlparse.h"
 #include "sites/appreply.h"
 #include "sites/listedalbums.h"
 #include "sites/servicepage.h"
+#include "state/appstate.h"
 
 #include <QUrl>
 
@@ -59,9 +59,9 @@ class AppReader {
             if (page.kind != AppPage::Posts)
                 return listedAny_ ? AppListing::Listed : AppListing::Unavailable;
             listedAny_ = true;
-            if (state_.blogFolder.isEmpty() && !page.blogNickName.isEmpty()) {
-                state_.blogFolder = page.blogNickName;
-                CleanFileName(state_.blogFolder, CLEAN_FALLBACK_TIME, true);
+            if (state_.listed.blogFolder.isEmpty() && !page.blogNickName.isEmpty()) {
+                state_.listed.blogFolder = page.blogNickName;
+                CleanFileName(state_.listed.blogFolder, CLEAN_FALLBACK_TIME, true);
             }
             if (!addAlbums(page))
                 return AppListing::Stopped;

@@ -1,6 +1,5 @@
 #include "sites/lofterarchive.h"
 
-#include "model/appstate.h"
 #include "model/filename.h"
 #include "model/jobwindow.h"
 #include "model/textutils.h"
@@ -11,6 +10,7 @@
 #include "sites/listmessages.h"
 #include "sites/servicemessages.h"
 #include "sites/servicepage.h"
+#include "state/appstate.h"
 
 namespace {
 
@@ -81,18 +81,18 @@ class ArchiveReader {
         QString text = fetch(request, NotArchiveMessage());
         if (text.isEmpty())
             return false;
-        state_.blogFolder = ExtractBetween(text, QStringLiteral("<title>"),
-                                           QStringLiteral("</title>"), EXTRACT_CONSUME);
-        if (!state_.blogFolder.startsWith(archiveTitlePrefix)) {
+        state_.listed.blogFolder = ExtractBetween(text, QStringLiteral("<title>"),
+                                                  QStringLiteral("</title>"), EXTRACT_CONSUME);
+        if (!state_.listed.blogFolder.startsWith(archiveTitlePrefix)) {
             window_.messageBox(NotArchiveMessage());
             failure_ = PageFailure::NotAnArchive;
             return false;
         }
-        SkipPast(archiveTitlePrefix, true, state_.blogFolder);
-        CleanFileName(state_.blogFolder, CLEAN_FALLBACK_TIME, true);
-        state_.blogId =
+        SkipPast(archiveTitlePrefix, true, state_.listed.blogFolder);
+        CleanFileName(state_.listed.blogFolder, CLEAN_FALLBACK_TIME, true);
+        state_.listed.blogId =
             ExtractBetween(text, QStringLiteral("blogId="), QStringLiteral("\""), EXTRACT_CONSUME);
-        if (state_.blogId.isEmpty()) {
+        if (state_.listed.blogId.isEmpty()) {
             window_.messageBox(NoBlogIdMessage());
             failure_ = PageFailure::NotAnArchive;
             return false;
@@ -114,7 +114,7 @@ class ArchiveReader {
         bool answered = false; // the service has read a call of this listing
         QString timeBoundary = CurrentTimeBoundary();
         for (;;) {
-            request.postData = ArchiveRequestBody(state_.blogId, timeBoundary, dialect);
+            request.postData = ArchiveRequestBody(state_.listed.blogId, timeBoundary, dialect);
             const QString reply = fetch(request, BlogUnreachableMessage());
             if (failure_ != PageFailure::None)
                 return;

@@ -30,7 +30,7 @@ void AppWindowTest::TearDown() {
     if (dlg) {
         AppState& state = dlg->state();
         EXPECT_TRUE(WaitFor([&] {
-            return state.listState == LIST_IDLE && state.downState == DOWN_IDLE &&
+            return state.listState == LIST_IDLE && state.run.downState == DOWN_IDLE &&
                    state.modeSwitchState == MODESWITCH_IDLE;
         }));
         // The window joins its jobs as it goes.

@@ -59,7 +59,7 @@ class SlowCoverTest : public AppWindowTest {
             ST_PERLISTRECORD album;
             album.name = QString::fromStdString(cover).section(u'/', -2, -2);
             album.coverUrl = QString::fromStdString(cover);
-            AddAlbum(dlg->state().albumList, album);
+            AddAlbum(dlg->state().listed.albumList, album);
         }
     }
 

@@ -97,7 +97,7 @@ TEST_F(AddressBoxTest, ChoosingAnotherSiteKeepsListingWithLofter) {
     auto* site = control<QComboBox>(IDC_SITE);
     QTest::keyClick(site, Qt::Key_Up);
     EXPECT_EQ(site->currentIndex(), SITE_LOFTER - 1);
-    EXPECT_EQ(dlg->state().siteIndex, SITE_LOFTER);
+    EXPECT_EQ(dlg->state().listed.siteIndex, SITE_LOFTER);
     EXPECT_TRUE(dlg->control(IDC_SUBKIND)->isHidden());
 }
 

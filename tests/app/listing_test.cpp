@@ -51,7 +51,7 @@ TEST_F(ListingTest, TheButtonStopsARunningListingWhichKeepsItsAlbums) {
     Click(IDC_GETLIST);
     WaitForListingEnd();
 
-    const int albums = dlg->state().albumList.count();
+    const int albums = dlg->state().listed.albumList.count();
     EXPECT_GT(albums, 0);
     EXPECT_LT(albums, 120);
     EXPECT_EQ(Text(IDC_STATE1), QString::asprintf("获取相册列表完成，共%d个", albums));
@@ -101,7 +101,7 @@ TEST_F(ListingTest, DownloadFetchesEverySelectedAlbumIntoItsFolder) {
 
     Click(IDC_DOWNLOAD);
     ASSERT_TRUE(WaitFor([&] { return Text(IDC_STATE1) == QStringLiteral("下载完毕"); }));
-    ASSERT_TRUE(WaitFor([&] { return dlg->state().downState == DOWN_IDLE; }));
+    ASSERT_TRUE(WaitFor([&] { return dlg->state().run.downState == DOWN_IDLE; }));
 
     const QDir blog(save + QStringLiteral("春日手帖"));
     EXPECT_EQ(blog.entryList(QDir::Dirs | QDir::NoDotAndDotDot),
@@ -131,7 +131,7 @@ TEST_F(ListingTest, ClosingTheWindowDuringADownloadEndsTheRunPromptly) {
     dlg->reject();
     EXPECT_LT(closing.elapsed(), 2000);
     EXPECT_TRUE(dlg->JobsEnded());
-    EXPECT_EQ(dlg->state().downState, DOWN_IDLE);
+    EXPECT_EQ(dlg->state().run.downState, DOWN_IDLE);
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -149,7 +149,7 @@ TEST_F(ListingTest, AnAlbumWhosePageWasRefusedSaysWhyInItsNote) {
     ClickCell(1, 1);
 
     Click(IDC_DOWNLOAD);
-    ASSERT_TRUE(WaitFor([&] { return dlg->state().downState == DOWN_IDLE; }));
+    ASSERT_TRUE(WaitFor([&] { return dlg->state().run.downState == DOWN_IDLE; }));
     EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("下载完毕，1个图集未读取"));
     const QAbstractItemModel* cells = dlg->grid()->model();
     EXPECT_EQ(cells->index(1, 3).data().toString(), QStringLiteral("未读取：访问受限"));

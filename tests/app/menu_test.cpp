@@ -73,7 +73,7 @@ TEST_F(MenuTest, EachToggleFlipsItsFlagShowsItsMarkAndSavesAtOnce) {
         {32800, OPT_FIXFORMAT},   {32774, OPT_SKIPDOWNLOADED}, {32812, OPT_OPENFOLDER},
         {32816, OPT_ORIGINALPIC},
     };
-    ASSERT_EQ(dlg->state().siteIndex, SITE_LOFTER);
+    ASSERT_EQ(dlg->state().listed.siteIndex, SITE_LOFTER);
     for (const ToggleCase& c : cases) {
         SCOPED_TRACE(c.id);
         const uint16_t before = Options();
@@ -106,7 +106,7 @@ TEST_F(MenuTest, SiteBoundTogglesAreGreyedAndTheTaobaoPairExcludesEachOther) {
     EXPECT_FALSE(Menu(u"<导入/导出>"_qs)->menuAction()->isEnabled());
 
     // Only a Taobao site reaches the pair.
-    dlg->state().siteIndex = 11;
+    dlg->state().listed.siteIndex = 11;
     EXPECT_TRUE(SettingsItem(32808)->isEnabled());
     Item(32808)->trigger();
     Item(32814)->trigger();
@@ -115,7 +115,7 @@ TEST_F(MenuTest, SiteBoundTogglesAreGreyedAndTheTaobaoPairExcludesEachOther) {
     EXPECT_FALSE(SettingsItem(32808)->isChecked());
     EXPECT_TRUE(SettingsItem(32814)->isChecked());
     EXPECT_EQ(SavedBytes(), MemoryBytes());
-    dlg->state().siteIndex = SITE_LOFTER;
+    dlg->state().listed.siteIndex = SITE_LOFTER;
 }
 
 TEST_F(MenuTest, DownloadSettingsOkSavesTheLofterRecordAndEscapeSavesNothing) {

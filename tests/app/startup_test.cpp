@@ -35,7 +35,7 @@ TEST_F(StartupTest, AFirstRunFromATemporaryFolderSavesIntoTheDocuments) {
     EXPECT_EQ(site->count(), 20);
     EXPECT_EQ(site->currentIndex(), SITE_LOFTER);
     EXPECT_EQ(site->currentText(), QStringLiteral("LOFTER"));
-    EXPECT_EQ(dlg->state().siteIndex, SITE_LOFTER);
+    EXPECT_EQ(dlg->state().listed.siteIndex, SITE_LOFTER);
     EXPECT_TRUE(dlg->control(IDC_SUBKIND)->isHidden());
     EXPECT_FALSE(dlg->control(IDC_DOWNLOAD)->isEnabled());
     EXPECT_TRUE(dlg->control(IDC_GETLIST)->isEnabled());

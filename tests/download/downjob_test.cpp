@@ -3,8 +3,8 @@
 #include "download/downloadmessages.h"
 #include "download/poolcontrol.h"
 #include "download/recordfiles.h"
-#include "model/appstate.h"
 #include "sites/listjob.h"
+#include "state/appstate.h"
 #include "support/qstringprinter.h"
 #include "support/recordingwindow.h"
 #include "support/servicetest.h"
@@ -83,7 +83,7 @@ class DownloadRunTest : public ServiceTest {
         return ends.isEmpty() ? DownloadTally{.pictures = 999999} : ends.last().tally;
     }
 
-    QString BlogFolder() const { return savePath + "/" + state.blogFolder; }
+    QString BlogFolder() const { return savePath + "/" + state.listed.blogFolder; }
     QString AlbumFolder(const QString& name) const { return BlogFolder() + name + "/"; }
 
     // The pictures of a folder, by name: its record, list and name files left out.
@@ -265,7 +265,7 @@ TEST_F(DownloadRunTest, TheSkipModeFetchesOnlyWhatIsNewSinceTheLastRun) {
         blog.posts[2].pictures.push_back(Pic(2200));
     });
     ListAgain();
-    ASSERT_EQ(state.albumList.count(), 4);
+    ASSERT_EQ(state.listed.albumList.count(), 4);
     const DownloadTally tally = Download({0, 1, 2, 3});
 
     EXPECT_EQ(PicturesServed(), 7);
@@ -371,7 +371,7 @@ TEST_F(DownloadRunTest, AStopWhileThePoolRunsEndsTheRunWithoutARecord) {
     EXPECT_EQ(stopping.albumEnds()[0].outcome(), JobOutcome::Stopped);
     ASSERT_EQ(stopping.runEnds().size(), 1);
     EXPECT_TRUE(stopping.runEnds()[0].stopped);
-    EXPECT_EQ(state.downState, DOWN_IDLE);
+    EXPECT_EQ(state.run.downState, DOWN_IDLE);
     EXPECT_FALSE(QFile::exists(AlbumFolder("海边") + RECORD_FILE_NAME));
     EXPECT_FALSE(QFileInfo::exists(AlbumFolder("旅行")));
     // The run ended only once its transfers had: nothing of it runs on, and only the pictures
@@ -395,7 +395,7 @@ TEST_F(DownloadRunTest, AStopWhileThePostIsReadDownloadsNothing) {
     EXPECT_EQ(stopping.albumStarts().size(), 1);
     EXPECT_EQ(stopping.picturesFoundCounts(), QList<int>({1}));
     EXPECT_TRUE(Ended(stopping).failed == 0 && stopping.runEnds()[0].stopped);
-    EXPECT_EQ(state.downState, DOWN_IDLE);
+    EXPECT_EQ(state.run.downState, DOWN_IDLE);
 }
 
 // --- failed pictures and thread counts ----------------------------------------------------------
@@ -530,20 +530,20 @@ TEST_F(DownloadRunTest, ARunShowsItsProgressAndRestoresTheWindow) {
     EXPECT_EQ(window.runEnds()[0].tally.pictures, 2u);
     EXPECT_FALSE(window.runEnds()[0].stopped);
     EXPECT_EQ(window.runEnds()[0].folderToOpen, AlbumFolder("晚霞"));
-    EXPECT_EQ(state.albumList.selectedCount, 2u);
-    EXPECT_EQ(state.downState, DOWN_IDLE);
+    EXPECT_EQ(state.listed.albumList.selectedCount, 2u);
+    EXPECT_EQ(state.run.downState, DOWN_IDLE);
     EXPECT_TRUE(window.messages().isEmpty());
 }
 
 TEST_F(DownloadRunTest, ThePressDuringARunAsksForAStop) {
-    state.downState = DOWN_RUNNING;
+    state.run.downState = DOWN_RUNNING;
     EXPECT_FALSE(PrepareDownload(state, control));
-    EXPECT_EQ(state.downState, DOWN_ABORT);
+    EXPECT_EQ(state.run.downState, DOWN_ABORT);
     EXPECT_TRUE(control.stopFlag());
 
-    state.downState = DOWN_IDLE;
+    state.run.downState = DOWN_IDLE;
     EXPECT_TRUE(PrepareDownload(state, control));
-    EXPECT_EQ(state.downState, DOWN_RUNNING);
+    EXPECT_EQ(state.run.downState, DOWN_RUNNING);
     EXPECT_FALSE(control.stopFlag());
 }
 
@@ -567,7 +567,7 @@ TEST_P(EarlyEnd, ShowsWhyAndReturnsToIdle) {
 
     EXPECT_EQ(window.messages(), GetParam().messages(typed));
     EXPECT_EQ(tally.pictures, 0u);
-    EXPECT_EQ(state.downState, DOWN_IDLE);
+    EXPECT_EQ(state.run.downState, DOWN_IDLE);
     EXPECT_EQ(window.runStarts().size(), GetParam().runStarted ? 1 : 0);
     EXPECT_EQ(window.runEnds().size(), GetParam().runStarted ? 1 : 0);
 }

@@ -1,8 +1,8 @@
 #include "download/lofteralbum.h"
 
 #include "download/recordfiles.h"
-#include "model/appstate.h"
 #include "sites/lofterpost.h"
+#include "state/appstate.h"
 #include "support/qstringprinter.h"
 #include "support/recordingwindow.h"
 #include "support/servicetest.h"
@@ -20,10 +20,10 @@ namespace {
 class LofterAlbumTest : public ServiceTest {
   protected:
     void SetUp() override {
-        state.siteIndex = SITE_LOFTER;
+        state.listed.siteIndex = SITE_LOFTER;
         state.softData.saveParams[SITE_LOFTER].nameBase = 0;
-        state.picJobs.folder = dir.path() + u'/';
-        state.downState = DOWN_RUNNING;
+        state.run.picJobs.folder = dir.path() + u'/';
+        state.run.downState = DOWN_RUNNING;
     }
 
     // Serves a blog of three posts (so that the middle one has neighbours on its page) and
@@ -39,12 +39,13 @@ class LofterAlbumTest : public ServiceTest {
         ST_PERLISTRECORD album;
         album.name = QStringLiteral("旅行");
         album.pageUrl = pageUrl;
-        AddAlbum(state.albumList, album);
+        AddAlbum(state.listed.albumList, album);
     }
 
     // Reads the album's post page and offers its pictures, as the download run does.
     void OfferPictures(JobWindow& to) {
-        const ServicePage page = FetchLofterPost(state.albumList.at(0).pageUrl, ServiceFetch());
+        const ServicePage page =
+            FetchLofterPost(state.listed.albumList.at(0).pageUrl, ServiceFetch());
         ASSERT_EQ(page.failure, PageFailure::None);
         GetLofterPictures(state, to, 0, page.text);
     }
@@ -66,12 +67,12 @@ TEST_F(LofterAlbumTest, OffersThePostsOwnPicturesInPageOrder) {
 
     const QStringList expected = PageAddresses();
     ASSERT_EQ(expected.size(), 3);
-    EXPECT_EQ(state.picJobs.urls, expected);
-    EXPECT_EQ(state.picJobs.fileNames, QStringList({"图片1.jpg", "图片2.jpg", "图片3.jpg"}));
+    EXPECT_EQ(state.run.picJobs.urls, expected);
+    EXPECT_EQ(state.run.picJobs.fileNames, QStringList({"图片1.jpg", "图片2.jpg", "图片3.jpg"}));
     // The referring page as a browser names it: no backslash, no doubled slash.
     const QString referer = QStringLiteral("Referer: ") +
                             QString::fromStdString(server->blogUrl("blog")) + "post/1a2b_2";
-    EXPECT_EQ(state.picJobs.headerTexts, QStringList({referer, referer, referer}));
+    EXPECT_EQ(state.run.picJobs.headerTexts, QStringList({referer, referer, referer}));
     EXPECT_TRUE(window.messages().isEmpty());
 }
 
@@ -79,13 +80,13 @@ TEST_F(LofterAlbumTest, TheRecordedPictureEndsTheOffers) {
     ServeBlog();
     auto& params = state.softData.saveParams[SITE_LOFTER];
     params.options = OPT_SKIPDOWNLOADED;
-    const QString albumFolder = state.picJobs.folder + "旅行/";
+    const QString albumFolder = state.run.picJobs.folder + "旅行/";
     ASSERT_TRUE(QDir().mkpath(albumFolder));
     WriteDownloadRecord(PageAddresses().at(1), albumFolder);
     OfferPictures(window);
 
-    EXPECT_EQ(state.picJobs.urls, PageAddresses().mid(0, 1));
-    EXPECT_EQ(state.downState, DOWN_ALBUMDONE);
+    EXPECT_EQ(state.run.picJobs.urls, PageAddresses().mid(0, 1));
+    EXPECT_EQ(state.run.downState, DOWN_ALBUMDONE);
     // The third picture was never offered.
     EXPECT_EQ(window.picturesFoundCounts(), QList<int>({1}));
 }
@@ -97,7 +98,7 @@ class StoppingWindow : public RecordingWindow {
         : state_(state) {}
     void picturesFound(int albumIndex, int count) override {
         RecordingWindow::picturesFound(albumIndex, count);
-        state_.downState = DOWN_ABORT;
+        state_.run.downState = DOWN_ABORT;
     }
 
   private:
@@ -110,8 +111,8 @@ TEST_F(LofterAlbumTest, AStopKeepsTheFirstPictureAndOffersNoMore) {
     std::thread job([&] { OfferPictures(stopping); });
     job.join();
 
-    EXPECT_EQ(state.picJobs.count(), 1);
-    EXPECT_EQ(state.downState, DOWN_ABORT);
+    EXPECT_EQ(state.run.picJobs.count(), 1);
+    EXPECT_EQ(state.run.downState, DOWN_ABORT);
 }
 
 } // namespace

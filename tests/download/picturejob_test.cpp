@@ -2,7 +2,7 @@
 
 #include "download/pathfit.h"
 #include "download/recordfiles.h"
-#include "model/appstate.h"
+#include "state/appstate.h"
 #include "support/qstringprinter.h"
 #include "support/recordingwindow.h"
 
@@ -28,30 +28,30 @@ class PictureJobTest : public testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         saveFolder = dir.path() + "/";
-        state.siteIndex = SITE_LOFTER;
-        state.blogFolder = QStringLiteral("myblog/");
+        state.listed.siteIndex = SITE_LOFTER;
+        state.listed.blogFolder = QStringLiteral("myblog/");
         for (const char* name : {"春天", "夏天"})
             addAlbum(QString::fromUtf8(name));
         ST_PERLISTRECORD third;
         third.name = trip;
         third.rating = 4;
         third.extraNumber = 5;
-        AddAlbum(state.albumList, third);
-        state.albumList.selectedCount = 6;
+        AddAlbum(state.listed.albumList, third);
+        state.listed.albumList.selectedCount = 6;
         startAlbum();
     }
 
     // What the driver does before each album.
     void startAlbum() {
-        state.picJobs.clear();
-        state.picJobs.folder = saveFolder;
-        state.downState = DOWN_RUNNING;
+        state.run.picJobs.clear();
+        state.run.picJobs.folder = saveFolder;
+        state.run.downState = DOWN_RUNNING;
     }
 
     int addAlbum(const QString& name) {
         ST_PERLISTRECORD album;
         album.name = name;
-        return int(AddAlbum(state.albumList, album)) - 1;
+        return int(AddAlbum(state.listed.albumList, album)) - 1;
     }
 
     ST_SAVEPARAM& params() { return state.softData.saveParams[SITE_LOFTER]; }
@@ -95,11 +95,12 @@ TEST_P(PictureNamingTest, namesEachPictureInsideTheAlbumFolder) {
     for (const auto& [url, description] : c.offers)
         offer(url, description);
 
-    EXPECT_EQ(state.picJobs.fileNames, c.expected);
-    EXPECT_EQ(state.picJobs.folder, saveFolder + trip + "/");
-    for (const QString& name : state.picJobs.fileNames) {
-        const QString path = QDir::cleanPath(state.picJobs.folder + name);
-        EXPECT_EQ(QFileInfo(path).absolutePath() + "/", state.picJobs.folder) << name.toStdString();
+    EXPECT_EQ(state.run.picJobs.fileNames, c.expected);
+    EXPECT_EQ(state.run.picJobs.folder, saveFolder + trip + "/");
+    for (const QString& name : state.run.picJobs.fileNames) {
+        const QString path = QDir::cleanPath(state.run.picJobs.folder + name);
+        EXPECT_EQ(QFileInfo(path).absolutePath() + "/", state.run.picJobs.folder)
+            << name.toStdString();
     }
 }
 
@@ -179,7 +180,7 @@ TEST_F(PictureJobTest, addressNamesKeepTheirCaseOrFallBack) {
         offer(url);
     const QString after = QDateTime::currentDateTime().toString("yyyyMMddHHmmss");
 
-    const QStringList& names = state.picJobs.fileNames;
+    const QStringList& names = state.run.picJobs.fileNames;
     ASSERT_EQ(names.size(), 5);
     EXPECT_EQ(names[0], "cat.PNG");
     EXPECT_EQ(names[1], "cat.jpg");
@@ -195,14 +196,14 @@ TEST_F(PictureJobTest, videosKeepTheirOwnExtension) {
     for (const uint8_t base : {1, 2}) {
         SCOPED_TRACE(base);
         startAlbum();
-        state.givenNames = {};
+        state.run.givenNames = {};
         params().nameBase = base;
         for (const char* url : {"http://v/clip.MP4?sign=1", "http://v/clip.mp4", "http://v/a.mp4x"})
             offer(url);
         const QStringList expected =
             base == 1 ? QStringList{"1.mp4", "2.mp4", "3.jpg"}
                       : QStringList{"clip.MP4sign=1.mp4", "clip.mp4", "a.mp4x.jpg"};
-        EXPECT_EQ(state.picJobs.fileNames, expected);
+        EXPECT_EQ(state.run.picJobs.fileNames, expected);
     }
 }
 
@@ -210,11 +211,11 @@ TEST_F(PictureJobTest, jobListKeepsAddressNameAndHeaderInStep) {
     offer("http://h/a.jpg\r\nhttp://h/b.jpg");
     offer("http://h/c.jpg");
 
-    EXPECT_EQ(state.picJobs.urls,
+    EXPECT_EQ(state.run.picJobs.urls,
               QStringList({"http://h/a.jpg\r\nhttp://h/b.jpg", "http://h/c.jpg"}));
-    EXPECT_EQ(state.picJobs.headerTexts, QStringList({"Referer: x", "Referer: x"}));
+    EXPECT_EQ(state.run.picJobs.headerTexts, QStringList({"Referer: x", "Referer: x"}));
     EXPECT_EQ(window.picturesFoundCounts(), QList<int>({1, 2}));
-    EXPECT_EQ(state.downState.load(), DOWN_RUNNING);
+    EXPECT_EQ(state.run.downState.load(), DOWN_RUNNING);
 }
 
 // --- album folders ------------------------------------------------------------------------
@@ -241,8 +242,8 @@ TEST_P(AlbumFolderTest, decidesTheFolderOnTheFirstPictureAndCreatesIt) {
     offer("http://h/1.jpg");
     offer("http://h/2.jpg");
 
-    EXPECT_EQ(state.picJobs.folder, saveFolder + c.expected);
-    EXPECT_TRUE(QFileInfo(state.picJobs.folder).isDir());
+    EXPECT_EQ(state.run.picJobs.folder, saveFolder + c.expected);
+    EXPECT_TRUE(QFileInfo(state.run.picJobs.folder).isDir());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -277,7 +278,7 @@ TEST_F(PictureJobTest, longFolderCutsNamesBeforeTheExtensionIsFound) {
     saveFolder = FolderOfLength(saveFolder, 240);
     startAlbum();
     offer("http://h/abcdefghijkl.png");
-    EXPECT_EQ(state.picJobs.fileNames, QStringList({"abcdefghij.jpg"}));
+    EXPECT_EQ(state.run.picJobs.fileNames, QStringList({"abcdefghij.jpg"}));
 }
 
 struct LongFolderCase {
@@ -304,8 +305,8 @@ TEST_P(LongFolderTest, namesKeepStemAndNumberWithinTheSystemsLimits) {
     for (const QString& description : c.descriptions)
         offer("u", description);
 
-    EXPECT_EQ(state.picJobs.fileNames, c.expected);
-    for (const QString& name : state.picJobs.fileNames) {
+    EXPECT_EQ(state.run.picJobs.fileNames, c.expected);
+    for (const QString& name : state.run.picJobs.fileNames) {
         QFile file(saveFolder + name);
         EXPECT_EQ(file.open(QIODevice::WriteOnly), c.savable) << name.toStdString();
     }
@@ -336,8 +337,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PictureJobTest, longDescriptionIsCutToTheFolderLimit) {
     params().nameBase = 0;
     offer("u", QString(300, u'x'));
-    const qsizetype keep = 250 - state.picJobs.folder.size();
-    EXPECT_EQ(state.picJobs.fileNames, QStringList({QString(keep, u'x') + ".jpg"}));
+    const qsizetype keep = 250 - state.run.picJobs.folder.size();
+    EXPECT_EQ(state.run.picJobs.fileNames, QStringList({QString(keep, u'x') + ".jpg"}));
 }
 
 TEST_F(PictureJobTest, longChineseNamesFitTheFileSystemAndStayApart) {
@@ -350,15 +351,15 @@ TEST_F(PictureJobTest, longChineseNamesFitTheFileSystemAndStayApart) {
     offer("u", chinese.repeated(100), album);
     offer("u", differentLate, album);
 
-    EXPECT_EQ(state.picJobs.folder, saveFolder + chinese.repeated(85) + "/");
-    EXPECT_EQ(state.picJobs.fileNames,
+    EXPECT_EQ(state.run.picJobs.folder, saveFolder + chinese.repeated(85) + "/");
+    EXPECT_EQ(state.run.picJobs.fileNames,
               QStringList({chinese.repeated(83) + ".jpg", chinese.repeated(82) + "(1).jpg",
                            chinese.repeated(82) + "(2).jpg"}));
-    for (const QString& name : state.picJobs.fileNames) {
-        QFile file(state.picJobs.folder + name);
+    for (const QString& name : state.run.picJobs.fileNames) {
+        QFile file(state.run.picJobs.folder + name);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
     }
-    EXPECT_TRUE(QFile::exists(state.picJobs.folder + chinese.repeated(83) + ".txt"));
+    EXPECT_TRUE(QFile::exists(state.run.picJobs.folder + chinese.repeated(83) + ".txt"));
 }
 
 // --- albums sharing a folder -------------------------------------------------------------
@@ -390,7 +391,7 @@ TEST_P(SharedFolderTest, albumsInOneFolderNeverGiveANameTwice) {
     startAlbum();
     for (const QString& url : c.secondAlbum)
         offer(url, {}, 1);
-    EXPECT_EQ(state.picJobs.fileNames, c.expected);
+    EXPECT_EQ(state.run.picJobs.fileNames, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -433,63 +434,63 @@ TEST_F(SkipTest, stopsTheAlbumAtTheRecordedPicture) {
     record("http://h/X.jpg");
     for (const char* url : {"http://h/A.jpg", "http://h/B.jpg", "http://h/X.jpg"})
         offer(url);
-    EXPECT_EQ(state.picJobs.urls, QStringList({"http://h/A.jpg", "http://h/B.jpg"}));
-    EXPECT_EQ(state.downState.load(), DOWN_ALBUMDONE);
-    EXPECT_EQ(state.recordedUrl, "http://h/X.jpg");
+    EXPECT_EQ(state.run.picJobs.urls, QStringList({"http://h/A.jpg", "http://h/B.jpg"}));
+    EXPECT_EQ(state.run.downState.load(), DOWN_ALBUMDONE);
+    EXPECT_EQ(state.run.recordedUrl, "http://h/X.jpg");
 }
 
 TEST_F(SkipTest, comparesExactlyAndOnlyWithTheOptionSet) {
     record("http://h/X.jpg");
     offer("http://h/x.jpg");
-    EXPECT_EQ(state.downState.load(), DOWN_RUNNING);
+    EXPECT_EQ(state.run.downState.load(), DOWN_RUNNING);
 
     params().options = 0;
     offer("http://h/X.jpg");
-    EXPECT_EQ(state.picJobs.count(), 2);
-    EXPECT_EQ(state.downState.load(), DOWN_RUNNING);
+    EXPECT_EQ(state.run.picJobs.count(), 2);
+    EXPECT_EQ(state.run.downState.load(), DOWN_RUNNING);
 }
 
 TEST_F(SkipTest, refusedFirstPictureStillDecidesTheFolder) {
     record("http://h/X.jpg");
     offer("http://h/X.jpg");
-    EXPECT_EQ(state.picJobs.count(), 0);
-    EXPECT_EQ(state.picJobs.folder, saveFolder + trip + "/");
-    EXPECT_EQ(state.downState.load(), DOWN_ALBUMDONE);
+    EXPECT_EQ(state.run.picJobs.count(), 0);
+    EXPECT_EQ(state.run.picJobs.folder, saveFolder + trip + "/");
+    EXPECT_EQ(state.run.downState.load(), DOWN_ALBUMDONE);
 }
 
 TEST_F(SkipTest, stopRequestedByTheWindowIsKept) {
     record("http://h/X.jpg");
-    state.downState = DOWN_ABORT;
+    state.run.downState = DOWN_ABORT;
     offer("http://h/X.jpg");
-    EXPECT_EQ(state.downState.load(), DOWN_ABORT);
+    EXPECT_EQ(state.run.downState.load(), DOWN_ABORT);
 }
 
 TEST_F(SkipTest, withoutRecordNothingIsSkippedNotEvenAnEmptyAddress) {
     offer("");
     offer("http://h/A.jpg");
-    EXPECT_EQ(state.picJobs.count(), 2);
-    EXPECT_EQ(state.downState.load(), DOWN_RUNNING);
-    EXPECT_TRUE(state.recordedUrl.isEmpty());
+    EXPECT_EQ(state.run.picJobs.count(), 2);
+    EXPECT_EQ(state.run.downState.load(), DOWN_RUNNING);
+    EXPECT_TRUE(state.run.recordedUrl.isEmpty());
 }
 
 TEST_F(SkipTest, originalPicturesLoseTheirQueryEverywhere) {
     params().options = OPT_ORIGINALPIC;
     offer("http://h/p/c.jpg?imageView&w=500\r\nhttp://h/p/d.jpg?w=1");
-    EXPECT_EQ(state.picJobs.urls, QStringList({"http://h/p/c.jpg\r\nhttp://h/p/d.jpg"}));
-    EXPECT_EQ(state.picJobs.fileNames, QStringList({"d.jpg"}));
+    EXPECT_EQ(state.run.picJobs.urls, QStringList({"http://h/p/c.jpg\r\nhttp://h/p/d.jpg"}));
+    EXPECT_EQ(state.run.picJobs.fileNames, QStringList({"d.jpg"}));
 }
 
 TEST_F(SkipTest, secondRunWithOriginalPicturesStopsAtTheFirstRunsFirstPicture) {
     params().options = OPT_SKIPDOWNLOADED | OPT_ORIGINALPIC;
     offer("http://h/1.jpg?w=500");
     offer("http://h/2.jpg?w=500");
-    WriteDownloadRecord(state.picJobs.urls[0], state.picJobs.folder);
+    WriteDownloadRecord(state.run.picJobs.urls[0], state.run.picJobs.folder);
 
     startAlbum();
     offer("http://h/0.jpg?w=500");
     offer("http://h/1.jpg?w=640");
-    EXPECT_EQ(state.picJobs.urls, QStringList({"http://h/0.jpg"}));
-    EXPECT_EQ(state.downState.load(), DOWN_ALBUMDONE);
+    EXPECT_EQ(state.run.picJobs.urls, QStringList({"http://h/0.jpg"}));
+    EXPECT_EQ(state.run.downState.load(), DOWN_ALBUMDONE);
 }
 
 TEST_F(SkipTest, recordOfARunWithoutOriginalPicturesIsStillRecognised) {
@@ -497,8 +498,8 @@ TEST_F(SkipTest, recordOfARunWithoutOriginalPicturesIsStillRecognised) {
     record("http://h/1.jpg?w=500");
     offer("http://h/0.jpg?w=500");
     offer("http://h/1.jpg?w=500");
-    EXPECT_EQ(state.picJobs.urls, QStringList({"http://h/0.jpg"}));
-    EXPECT_EQ(state.downState.load(), DOWN_ALBUMDONE);
+    EXPECT_EQ(state.run.picJobs.urls, QStringList({"http://h/0.jpg"}));
+    EXPECT_EQ(state.run.downState.load(), DOWN_ALBUMDONE);
 }
 
 // --- original-name file -------------------------------------------------------------------
@@ -537,7 +538,7 @@ TEST_F(PictureJobTest, originalNameFileHoldsOneLinePerAddedPicture) {
 TEST_F(PictureJobTest, originalNameFileRemovedDuringTheAlbumIsNotRecreated) {
     params().options = OPT_ORIGNAMEFILE;
     offer("http://h/1.jpg", "one");
-    const QString path = state.picJobs.folder + trip + ".txt";
+    const QString path = state.run.picJobs.folder + trip + ".txt";
     ASSERT_TRUE(QFile::remove(path));
     offer("http://h/2.jpg", "two");
     EXPECT_FALSE(QFile::exists(path));
@@ -545,7 +546,7 @@ TEST_F(PictureJobTest, originalNameFileRemovedDuringTheAlbumIsNotRecreated) {
 
 TEST_F(PictureJobTest, noOriginalNameFileWithoutTheOption) {
     offer("http://h/1.jpg", "one");
-    EXPECT_FALSE(QFile::exists(state.picJobs.folder + trip + ".txt"));
+    EXPECT_FALSE(QFile::exists(state.run.picJobs.folder + trip + ".txt"));
 }
 
 // --- helpers ------------------------------------------------------------------------------

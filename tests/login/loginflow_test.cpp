@@ -1,7 +1,7 @@
 #include "dlgwebopen.h"
 #include "logintest.h"
-#include "model/appstate.h"
 #include "sites/listjob.h"
+#include "state/appstate.h"
 #include "support/recordingwindow.h"
 #include "support/runcli.h"
 
@@ -22,7 +22,7 @@ class LoginFlowTest : public LoginTest {
         state.ready = true;
         if (PrepareListJob(state, window))
             GetListFunc(state, window, {BlogAddress()});
-        return state.albumList.count();
+        return state.listed.albumList.count();
     }
 
     // The menu's login command, closed by the user once the page says they are signed in and

@@ -1,10 +1,10 @@
 #include "sites/listjob.h"
 
-#include "model/appstate.h"
 #include "net/cookiejar.h"
 #include "settings/recentlists.h"
 #include "sites/listmessages.h"
 #include "sites/servicemessages.h"
+#include "state/appstate.h"
 #include "support/qstringprinter.h"
 #include "support/recordingwindow.h"
 #include "support/servicetest.h"
@@ -30,10 +30,10 @@ TEST_F(ListJobTest, ListsEveryPostAsAnAlbumAndRestoresTheWindow) {
     EXPECT_EQ(List(BlogAddress()), PageFailure::None);
 
     EXPECT_EQ(AlbumNames(), QStringList({"樱花", "海边", "晚霞"}));
-    EXPECT_EQ(state.albumList.at(1).pageUrl, BlogAddress() + "\\post/1a2b_2");
-    EXPECT_EQ(state.albumList.at(2).listIndex, 2);
-    EXPECT_EQ(state.blogFolder, QStringLiteral("春日手帖/"));
-    EXPECT_EQ(state.blogId, QStringLiteral("100001"));
+    EXPECT_EQ(state.listed.albumList.at(1).pageUrl, BlogAddress() + "\\post/1a2b_2");
+    EXPECT_EQ(state.listed.albumList.at(2).listIndex, 2);
+    EXPECT_EQ(state.listed.blogFolder, QStringLiteral("春日手帖/"));
+    EXPECT_EQ(state.listed.blogId, QStringLiteral("100001"));
     EXPECT_EQ(window.shownAlbums().size(), 3);
     EXPECT_TRUE(window.messages().isEmpty());
 
@@ -55,9 +55,9 @@ TEST_F(ListJobTest, ReadsALongBlogPageByPage) {
     Serve(NumberedBlog(120));
     List(BlogAddress());
 
-    EXPECT_EQ(state.albumList.count(), 120);
+    EXPECT_EQ(state.listed.albumList.count(), 120);
     EXPECT_EQ(server->count(Hit::ArchiveCall), 3);
-    EXPECT_EQ(state.albumList.at(119).name, QStringLiteral("post 120"));
+    EXPECT_EQ(state.listed.albumList.at(119).name, QStringLiteral("post 120"));
     EXPECT_TRUE(window.messages().isEmpty());
 }
 
@@ -65,7 +65,7 @@ TEST_F(ListJobTest, AFullLastPageEndsWhenTheNextPageIsEmpty) {
     Serve(NumberedBlog(50));
     List(BlogAddress());
 
-    EXPECT_EQ(state.albumList.count(), 50);
+    EXPECT_EQ(state.listed.albumList.count(), 50);
     EXPECT_EQ(server->count(Hit::ArchiveCall), 2);
     EXPECT_TRUE(window.messages().isEmpty());
 }
@@ -83,8 +83,8 @@ TEST_F(ListJobTest, APostAddressListsTheWholeBlog) {
     Serve(MakeBlog({"one", "two"}));
     List(BlogAddress() + "post/1a2b_2");
 
-    EXPECT_EQ(state.albumList.count(), 2);
-    EXPECT_EQ(state.albumList.at(0).pageUrl, BlogAddress() + "\\post/1a2b_1");
+    EXPECT_EQ(state.listed.albumList.count(), 2);
+    EXPECT_EQ(state.listed.albumList.at(0).pageUrl, BlogAddress() + "\\post/1a2b_1");
 }
 
 class StoppingWindow : public RecordingWindow {
@@ -107,7 +107,7 @@ TEST_F(ListJobTest, AStopKeepsTheAlbumsListedSoFar) {
     std::thread job(GetListFunc, std::ref(state), std::ref(stopping), ListRequest{BlogAddress()});
     job.join();
 
-    EXPECT_EQ(state.albumList.count(), 1);
+    EXPECT_EQ(state.listed.albumList.count(), 1);
     EXPECT_EQ(server->count(Hit::ArchiveCall), 1);
     EXPECT_EQ(LastListEnd(stopping).outcome(), JobOutcome::Stopped);
     EXPECT_EQ(LastListEnd(stopping).albums, 1);
@@ -164,7 +164,7 @@ TEST_P(ListJobFailure, EndsWithTheRightMessageAndNoAlbums) {
 
     const QString expected = GetParam().message();
     EXPECT_EQ(window.messages(), expected.isEmpty() ? QStringList() : QStringList({expected}));
-    EXPECT_EQ(state.albumList.count(), 0);
+    EXPECT_EQ(state.listed.albumList.count(), 0);
     EXPECT_EQ(server->count(Hit::ArchiveCall), GetParam().archiveCalls);
     EXPECT_EQ(LastEnd().albums, 0);
     EXPECT_EQ(LastEnd().reason, GetParam().reason);
@@ -219,7 +219,7 @@ TEST_F(ListJobTest, TheArchiveCallSpeaksTheServersDialect) {
         Serve(blog);
         List(BlogAddress());
 
-        EXPECT_EQ(state.albumList.count(), 120);
+        EXPECT_EQ(state.listed.albumList.count(), 120);
         EXPECT_TRUE(window.messages().isEmpty());
         EXPECT_EQ(server->count(Hit::ArchiveRefused), params == 5 ? 0 : 1);
         EXPECT_EQ(server->count(Hit::ArchiveCall), 3);
@@ -237,7 +237,7 @@ TEST_F(ListJobTest, ACallTheServerNeverReadsIsReported) {
     server->edit([](Site& site) { site.blogs[0].archiveParams = 0; });
     List(BlogAddress());
 
-    EXPECT_EQ(state.albumList.count(), 0);
+    EXPECT_EQ(state.listed.albumList.count(), 0);
     EXPECT_EQ(window.messages(), QStringList({ArchiveErrorMessage()}));
     EXPECT_EQ(LastEnd().reason, PageFailure::ArchiveRefused);
     EXPECT_EQ(server->count(Hit::ArchiveRefused), 2);
@@ -251,7 +251,7 @@ TEST_F(ListJobTest, ASignInWallEndsTheListingWithTheSignInMessage) {
     blog.loginRedirect = true;
     Serve(blog);
     EXPECT_EQ(List(BlogAddress()), PageFailure::SignInNeeded);
-    EXPECT_EQ(state.albumList.count(), 0);
+    EXPECT_EQ(state.listed.albumList.count(), 0);
     ASSERT_EQ(window.messages().size(), 1);
     EXPECT_TRUE(window.messages()[0].contains(QStringLiteral("需要登录")));
     EXPECT_FALSE(window.messages()[0].contains(QStringLiteral("过期")));
@@ -284,13 +284,13 @@ TEST_F(AppListingTest, ListsAWholeBlogInPagesOfTwoHundred) {
     ServeWithInterface(blog);
     List(BlogAddress());
 
-    ASSERT_EQ(state.albumList.count(), 1000);
+    ASSERT_EQ(state.listed.albumList.count(), 1000);
     EXPECT_EQ(server->count(Hit::ApiCall), 5);
     EXPECT_EQ(server->count(Hit::ArchivePage), 0);
-    EXPECT_EQ(state.albumList.at(2).picCount, 2);
-    EXPECT_EQ(state.albumList.at(2).listedPictures->size(), 2);
-    EXPECT_EQ(state.albumList.at(0).name, QStringLiteral("post 1"));
-    EXPECT_EQ(state.blogFolder, QStringLiteral("春日手帖/"));
+    EXPECT_EQ(state.listed.albumList.at(2).picCount, 2);
+    EXPECT_EQ(state.listed.albumList.at(2).listedPictures->size(), 2);
+    EXPECT_EQ(state.listed.albumList.at(0).name, QStringLiteral("post 1"));
+    EXPECT_EQ(state.listed.blogFolder, QStringLiteral("春日手帖/"));
     EXPECT_EQ(LastEnd().albums, 1000);
     EXPECT_EQ(LastEnd().source, ListSource::AppInterface);
 }
@@ -329,12 +329,12 @@ TEST_F(AppListingTest, EachSourceAloneAndABlogThatDoesNotExist) {
     state.moreSettings.listSource = LIST_SOURCE_WEB;
     List(BlogAddress());
     EXPECT_EQ(server->count(Hit::ApiCall), 0);
-    EXPECT_EQ(state.albumList.count(), 2);
+    EXPECT_EQ(state.listed.albumList.count(), 2);
 
     state.moreSettings.listSource = LIST_SOURCE_APP;
     server->edit([](Site& site) { site.options.apiFailure = fakelofter::ApiFailure::Html; });
     List(BlogAddress());
-    EXPECT_EQ(state.albumList.count(), 0);
+    EXPECT_EQ(state.listed.albumList.count(), 0);
     EXPECT_EQ(server->count(Hit::ArchiveCall), 1);
 
     // The interface says the blog does not exist: no fallback.

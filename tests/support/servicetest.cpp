@@ -42,8 +42,8 @@ ListEnd ServiceTest::LastListEnd(const RecordingWindow& of) {
 
 QStringList ServiceTest::AlbumNames() const {
     QStringList names;
-    for (int i = 0; i < state.albumList.count(); ++i)
-        names.append(state.albumList.at(i).name);
+    for (int i = 0; i < state.listed.albumList.count(); ++i)
+        names.append(state.listed.albumList.at(i).name);
     return names;
 }
 

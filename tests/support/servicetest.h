@@ -3,7 +3,7 @@
 #include "download/downjob.h"
 #include "download/poolcontrol.h"
 #include "fakelofter.h"
-#include "model/appstate.h"
+#include "state/appstate.h"
 #include "support/recordingwindow.h"
 #include "support/testblogs.h"
 

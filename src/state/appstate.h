@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/albumlist.h"
-#include "model/picjoblist.h"
+#include "model/listedblog.h"
+#include "model/runstate.h"
 #include "settings/extsettings.h"
 #include "settings/moresettings.h"
 #include "settings/softdata.h"
@@ -13,7 +13,6 @@
 #include <mutex>
 
 enum ListState : uint8_t { LIST_IDLE = 0, LIST_RUNNING = 1, LIST_STOP = 2 };
-enum DownState : uint8_t { DOWN_IDLE = 0, DOWN_RUNNING = 1, DOWN_ALBUMDONE = 2, DOWN_ABORT = 3 };
 enum ModeSwitchState : uint8_t {
     MODESWITCH_IDLE = 0,
     MODESWITCH_RUNNING = 1,
@@ -27,20 +26,11 @@ struct AppState {
     ST_MORESETTINGS moreSettings{}; // under settingsMutex, like softData
     QString workFolder;             // ends with "/"
 
-    int siteIndex = 0;
-    int siteSubIndex = -1;
-    QString blogFolder;
-    QString blogSubFolder;
-    QString blogId;
-    QString recordedUrl;
-
-    ST_ALBUMLIST albumList;
-    ST_PICJOBLIST picJobs;
-    GivenNames givenNames; // the download run's own: no other thread touches it
+    ListedBlog listed; // the list job's, then handed over
+    RunState run;      // the download run's
 
     std::atomic<bool> ready{false};
     std::atomic<uint8_t> listState{LIST_IDLE};
-    std::atomic<uint8_t> downState{DOWN_IDLE};
     std::atomic<uint8_t> modeSwitchState{MODESWITCH_IDLE};
 
     // The window changes the settings while jobs read them; after start-up every access to

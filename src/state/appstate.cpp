@@ -1,16 +1,16 @@
-#include "model/appstate.h"
+#include "state/appstate.h"
 
 #include "settings/recentlists.h"
 #include "settings/settingsfile.h"
 
 ST_SAVEPARAM AppState::currentSaveParams() const {
     std::lock_guard lock(settingsMutex);
-    return softData.saveParams[siteIndex];
+    return softData.saveParams[listed.siteIndex];
 }
 
 ST_DOWNPARAM AppState::currentDownParams() const {
     std::lock_guard lock(settingsMutex);
-    return softData.downParams[siteIndex];
+    return softData.downParams[listed.siteIndex];
 }
 
 ST_MORESETTINGS AppState::currentMoreSettings() const {
