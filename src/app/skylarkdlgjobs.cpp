@@ -26,7 +26,7 @@ void CSkylarkDlg::OnGetList() {
     // A grid rebuild still reads the album list that a new listing would clear.
     if (state_.modeSwitchState != MODESWITCH_IDLE)
         return;
-    ListRequest request{address_->currentText()};
+    ListRequest request{.address = address_->currentText(), .settings = state_.jobSettings()};
     if (!subKind_->isHidden())
         request.siteSubIndex = subKind_->currentIndex();
     ::OnGetList(state_, window_, listThread_, request);
@@ -35,7 +35,7 @@ void CSkylarkDlg::OnGetList() {
 void CSkylarkDlg::OnDownload() {
     // A press during a run only stops it; the selection is read for a run that starts.
     const bool starting = state_.run.downState == DOWN_IDLE;
-    DownloadRequest request{.savePath = savePath_->currentText(), .selection = {}};
+    DownloadRequest request{.savePath = savePath_->currentText(), .settings = state_.jobSettings()};
     if (starting)
         request.selection = grid_->SelectedAlbums(state_.listed.albumList.count());
     ::OnDownload(state_, pool_, window_, downloadThread_, request);

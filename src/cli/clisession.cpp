@@ -27,6 +27,7 @@ bool CliSession::start(const GlobalOptions& options) {
 }
 
 PageFailure CliSession::listBlog(const QString& address) {
-    return PrepareListJob(state, window) ? GetListFunc(state, window, {address})
-                                         : PageFailure::None;
+    if (!PrepareListJob(state, window))
+        return PageFailure::None;
+    return GetListFunc(state, window, {.address = address, .settings = state.jobSettings()});
 }

@@ -96,7 +96,8 @@ int RunDownloadCommand(const QStringList& args, const GlobalOptions& options) {
     if (!PrepareDownload(state, control))
         return EXIT_FAILED;
     const DownloadTally tally = DownJobFunc(
-        state, control, window, {QFileInfo(parsed.dir).absoluteFilePath(), std::move(albums)});
+        state, control, window,
+        {QFileInfo(parsed.dir).absoluteFilePath(), std::move(albums), state.jobSettings()});
     window.endLine();
     PrintSummary(tally, window, state.listed.albumList);
 

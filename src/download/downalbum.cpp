@@ -15,9 +15,8 @@
 
 namespace {
 
-// The option bits are read live, at the moment each is used.
-bool OptionSet(const AppState& state, uint16_t option) {
-    return state.currentSaveParams().options & option;
+bool OptionSet(const RunContext& run, uint16_t option) {
+    return run.settings.save.options & option;
 }
 
 bool Stopped(const AppState& state, const PoolControl& control) {
@@ -36,7 +35,7 @@ PageFailure CollectPictures(AppState& state, RunContext& run, int albumIndex) {
         return PageFailure::None;
     // An album the listing gave its pictures needs no post page.
     if (const auto& listed = state.listed.albumList.at(albumIndex).listedPictures) {
-        OfferLofterPictures(state, window, albumIndex, *listed);
+        OfferLofterPictures(state, window, run.settings.save, albumIndex, *listed);
         return PageFailure::None;
     }
     const ServicePage page = run.prefetch.take(
@@ -44,7 +43,7 @@ PageFailure CollectPictures(AppState& state, RunContext& run, int albumIndex) {
         [&window](int seconds) { window.waiting(WaitReason::RateLimited, seconds); },
         [&state, &run] { return Stopped(state, run.control); });
     if (page.failure == PageFailure::None)
-        GetLofterPictures(state, window, albumIndex, page.text);
+        GetLofterPictures(state, window, run.settings.save, albumIndex, page.text);
     return page.failure;
 }
 
@@ -53,7 +52,7 @@ PageFailure CollectPictures(AppState& state, RunContext& run, int albumIndex) {
 void PrefetchNextPost(const AppState& state, RunContext& run, int nextAlbum) {
     if (nextAlbum >= 0 && state.listed.siteIndex == SITE_LOFTER &&
         !state.listed.albumList.at(nextAlbum).listedPictures &&
-        state.run.picJobs.count() < run.params.threadCount)
+        state.run.picJobs.count() < run.settings.down.threadCount)
         run.prefetch.start(nextAlbum, state.listed.albumList.at(nextAlbum).pageUrl);
 }
 
@@ -76,7 +75,7 @@ DownloadTally DownloadPictures(AppState& state, RunContext& run, int albumIndex,
     }
     PrefetchNextPost(state, run, nextAlbum);
     const auto pool =
-        std::make_shared<PicPool>(jobs, run.params, state.currentMoreSettings(), albumIndex);
+        std::make_shared<PicPool>(jobs, run.settings.down, run.settings.more, albumIndex);
     DownPicFunc(pool, run.control, run.window, run.workers);
 
     const uint32_t failed = pool->failed();
@@ -84,9 +83,9 @@ DownloadTally DownloadPictures(AppState& state, RunContext& run, int albumIndex,
     // stop, or with pictures missing, that would be untrue and they would never be fetched.
     if (state.run.downState != DOWN_ABORT && failed == 0)
         WriteDownloadRecord(jobs.urls.first(), jobs.folder);
-    if (OptionSet(state, OPT_FIXFORMAT))
+    if (OptionSet(run, OPT_FIXFORMAT))
         FixFormatStep(jobs);
-    if (OptionSet(state, OPT_FIXORDER))
+    if (OptionSet(run, OPT_FIXORDER))
         FixOrderStep(jobs);
     return {count, failed};
 }
@@ -101,7 +100,7 @@ AlbumResult DownloadAlbum(AppState& state, RunContext& run, int albumIndex, int 
         return {{.failedAlbums = 1}, failure};
     if (state.run.picJobs.count() == 0 || state.run.downState == DOWN_ABORT)
         return {};
-    if (OptionSet(state, OPT_THUNDERONLY))
+    if (OptionSet(run, OPT_THUNDERONLY))
         return {ListPictures(state, albumIndex)};
     return {DownloadPictures(state, run, albumIndex, nextAlbum)};
 }

@@ -3,7 +3,7 @@
 #include "model/jobevents.h"
 
 struct AppState;
-struct ST_DOWNPARAM;
+struct JobSettings;
 class JobWindow;
 class PictureWorkers;
 class PoolControl;
@@ -19,7 +19,7 @@ struct AlbumResult {
 struct RunContext {
     PoolControl& control;
     JobWindow& window;
-    const ST_DOWNPARAM& params; // as the run started
+    const JobSettings& settings; // as the run started
     PostPrefetch& prefetch;
     PictureWorkers& workers;
 };

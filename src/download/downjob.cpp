@@ -75,14 +75,14 @@ int KnownPictures(const AppState& state, const std::vector<int>& selection) {
 
 // Every selected album in turn; returns once nothing of the run is under way any more.
 DownloadTally DownloadAlbums(AppState& state, PoolControl& control, JobWindow& window,
-                             const ST_DOWNPARAM& params, const std::vector<int>& selection) {
+                             const JobSettings& settings, const std::vector<int>& selection) {
     ST_PICJOBLIST& jobs = state.run.picJobs;
     const QString path = jobs.folder;
     const int albums = int(selection.size());
     DownloadTally tally;
-    PostPrefetch prefetch(std::chrono::milliseconds(state.currentMoreSettings().pageIntervalMs));
-    PictureWorkers workers(params.threadCount);
-    RunContext run{control, window, params, prefetch, workers};
+    PostPrefetch prefetch(std::chrono::milliseconds(settings.more.pageIntervalMs));
+    PictureWorkers workers(settings.down.threadCount);
+    RunContext run{control, window, settings, prefetch, workers};
     int rateLimitedInRow = 0;
     for (int k = 0; k < albums && state.run.downState != DOWN_ABORT; ++k) {
         jobs.clear();
@@ -164,8 +164,6 @@ DownloadTally DownJobFunc(AppState& state, PoolControl& control, JobWindow& wind
     ST_PICJOBLIST& jobs = state.run.picJobs;
     jobs.folder = path;
     state.run.givenNames.clear();
-    // Settings changed during the run take effect with the next run.
-    const ST_DOWNPARAM params = state.currentDownParams();
     const std::vector<int> selection = Selection(state, request.selection);
     const int albums = int(selection.size());
     state.listed.albumList.selectedCount = uint32_t(albums);
@@ -174,9 +172,9 @@ DownloadTally DownJobFunc(AppState& state, PoolControl& control, JobWindow& wind
         window.messageBox(NoAlbumSelectedMessage());
 
     RunEnd end;
-    end.tally = DownloadAlbums(state, control, window, params, selection);
+    end.tally = DownloadAlbums(state, control, window, request.settings, selection);
     end.stopped = state.run.downState == DOWN_ABORT;
-    if (end.tally.pictures > 0 && (state.currentSaveParams().options & OPT_OPENFOLDER))
+    if (end.tally.pictures > 0 && (request.settings.save.options & OPT_OPENFOLDER))
         end.folderToOpen = jobs.folder;
     window.runFinished(end);
     // Last of all: from here on the window may start the next run.

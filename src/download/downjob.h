@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/jobevents.h"
+#include "settings/jobsettings.h"
 
 #include <QString>
 
@@ -15,6 +16,7 @@ class PoolControl;
 struct DownloadRequest {
     QString savePath;
     std::vector<int> selection; // album indexes in grid order
+    JobSettings settings{};
 };
 
 // "下载" on the window thread: stops the run under way, or starts DownJobFunc on the job's

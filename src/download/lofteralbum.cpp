@@ -5,17 +5,17 @@
 #include "sites/lofterpostpictures.h"
 #include "state/appstate.h"
 
-void GetLofterPictures(AppState& state, JobWindow& window, int albumIndex,
-                       const QString& pageText) {
-    OfferLofterPictures(state, window, albumIndex, LofterPostPictures(pageText));
+void GetLofterPictures(AppState& state, JobWindow& window, const ST_SAVEPARAM& params,
+                       int albumIndex, const QString& pageText) {
+    OfferLofterPictures(state, window, params, albumIndex, LofterPostPictures(pageText));
 }
 
-void OfferLofterPictures(AppState& state, JobWindow& window, int albumIndex,
-                         const QStringList& addresses) {
+void OfferLofterPictures(AppState& state, JobWindow& window, const ST_SAVEPARAM& params,
+                         int albumIndex, const QStringList& addresses) {
     const QString headers = LofterPictureHeaders(state.listed.albumList.at(albumIndex).pageUrl);
     for (const QString& address : addresses) {
         const QString description = QStringLiteral("图片%1").arg(state.run.picJobs.count() + 1);
-        AddPictureJob(state, window, address, description, headers, albumIndex);
+        AddPictureJob(state, window, params, address, description, headers, albumIndex);
         const uint8_t downState = state.run.downState;
         if (downState == DOWN_ALBUMDONE || downState == DOWN_ABORT)
             return;

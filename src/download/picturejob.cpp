@@ -136,9 +136,9 @@ QString UnusedFileName(const AppState& state, const QString& name, const QString
 
 } // namespace
 
-void AddPictureJob(AppState& state, JobWindow& window, const QString& url,
-                   const QString& description, const QString& headerText, int albumIndex) {
-    const ST_SAVEPARAM params = state.currentSaveParams();
+void AddPictureJob(AppState& state, JobWindow& window, const ST_SAVEPARAM& params,
+                   const QString& url, const QString& description, const QString& headerText,
+                   int albumIndex) {
     const ST_PERLISTRECORD& album = state.listed.albumList.at(albumIndex);
     ST_PICJOBLIST& jobs = state.run.picJobs;
     const int count = jobs.count();

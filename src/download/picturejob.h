@@ -3,16 +3,18 @@
 #include <QString>
 
 struct AppState;
+struct ST_SAVEPARAM;
 class JobWindow;
 
 // Offers one picture of album albumIndex to the job list: decides the album folder on the
-// album's first picture, names the picture by the current site's save settings and apart from
+// album's first picture, names the picture by the run's save settings (params) and apart from
 // every name the run has given in that folder (state.run.givenNames), and either appends it or, in
 // the skip mode, stops the album at the picture the folder's record names (downState becomes
 // DOWN_ALBUMDONE). url may hold a second address after CR LF. The description is the site's
 // caption; it only ever becomes a name inside the album folder.
-void AddPictureJob(AppState& state, JobWindow& window, const QString& url,
-                   const QString& description, const QString& headerText, int albumIndex);
+void AddPictureJob(AppState& state, JobWindow& window, const ST_SAVEPARAM& params,
+                   const QString& url, const QString& description, const QString& headerText,
+                   int albumIndex);
 
 // Whether the name ends in ".jpeg", ".jpg", ".bmp", ".gif", ".png" or ".tif", in any case.
 bool IsPictureExt(const QString& name);

@@ -24,11 +24,11 @@ void CleanFolderName(QString& folder) {
 }
 
 // Lists through the source the settings choose, and tells which one listed the blog.
-PageFailure ListLofterBlog(const QString& blogAddress, AppState& state, JobWindow& window,
-                           ListSource& source) {
-    const int sources = state.currentMoreSettings().listSource;
+PageFailure ListLofterBlog(const QString& blogAddress, const ST_MORESETTINGS& settings,
+                           AppState& state, JobWindow& window, ListSource& source) {
+    const int sources = settings.listSource;
     if (sources != LIST_SOURCE_WEB) {
-        const AppListing listing = ListLofterApp(blogAddress, state, window);
+        const AppListing listing = ListLofterApp(blogAddress, settings, state, window);
         switch (listing) {
         case AppListing::Listed:
             source = ListSource::AppInterface;
@@ -110,7 +110,8 @@ PageFailure GetListFunc(AppState& state, JobWindow& window, const ListRequest& r
     } else {
         state.listed.siteSubIndex = request.siteSubIndex;
         if (state.listed.siteIndex == SITE_LOFTER)
-            end.reason = ListLofterBlog(BlogAddressOf(address), state, window, end.source);
+            end.reason = ListLofterBlog(BlogAddressOf(address), request.settings.more, state,
+                                        window, end.source);
     }
     if (end.reason == PageFailure::None && state.listState == LIST_STOP)
         end.reason = PageFailure::Stopped;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/pagefailure.h"
+#include "settings/jobsettings.h"
 
 #include <QString>
 
@@ -12,6 +13,7 @@ class JobWindow;
 struct ListRequest {
     QString address;
     int siteSubIndex = -1; // the choice of the sub-kind box when the window shows it
+    JobSettings settings{};
 };
 
 // "获取相册" on the window thread: requests a stop while a listing runs, otherwise clears the

@@ -20,11 +20,12 @@ QUrl UrlOf(const QString& address) {
 
 class AppReader {
   public:
-    AppReader(const QString& blogAddress, AppState& state, JobWindow& window)
+    AppReader(const QString& blogAddress, const ST_MORESETTINGS& settings, AppState& state,
+              JobWindow& window)
         : blogAddress_(blogAddress)
         , state_(state)
         , window_(window)
-        , settings_(state.currentMoreSettings()) {
+        , settings_(settings) {
         fetch_.stopped = [&state] {
             return state.listState == LIST_STOP;
         };
@@ -95,7 +96,7 @@ class AppReader {
     const QString blogAddress_;
     AppState& state_;
     JobWindow& window_;
-    const ST_MORESETTINGS settings_;
+    const ST_MORESETTINGS& settings_;
     ServiceFetch fetch_;
     ListedAlbums albums_{state_, window_};
     bool listedAny_ = false;
@@ -114,6 +115,7 @@ QString AppBlogDomain(const QString& blogAddress, const QString& apiBase) {
     return word.isEmpty() ? QString() : word + lofterDomain;
 }
 
-AppListing ListLofterApp(const QString& blogAddress, AppState& state, JobWindow& window) {
-    return AppReader(blogAddress, state, window).run();
+AppListing ListLofterApp(const QString& blogAddress, const ST_MORESETTINGS& settings,
+                         AppState& state, JobWindow& window) {
+    return AppReader(blogAddress, settings, state, window).run();
 }

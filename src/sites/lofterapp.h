@@ -3,6 +3,7 @@
 #include <QString>
 
 struct AppState;
+struct ST_MORESETTINGS;
 class JobWindow;
 
 // How a listing through the phone-app interface ended.
@@ -19,4 +20,5 @@ enum class AppListing {
 QString AppBlogDomain(const QString& blogAddress, const QString& apiBase);
 
 // Lists the blog through the interface, each post an album with its pictures and their count.
-AppListing ListLofterApp(const QString& blogAddress, AppState& state, JobWindow& window);
+AppListing ListLofterApp(const QString& blogAddress, const ST_MORESETTINGS& settings,
+                         AppState& state, JobWindow& window);

@@ -3,19 +3,10 @@
 #include "settings/recentlists.h"
 #include "settings/settingsfile.h"
 
-ST_SAVEPARAM AppState::currentSaveParams() const {
+JobSettings AppState::jobSettings() const {
     std::lock_guard lock(settingsMutex);
-    return softData.saveParams[listed.siteIndex];
-}
-
-ST_DOWNPARAM AppState::currentDownParams() const {
-    std::lock_guard lock(settingsMutex);
-    return softData.downParams[listed.siteIndex];
-}
-
-ST_MORESETTINGS AppState::currentMoreSettings() const {
-    std::lock_guard lock(settingsMutex);
-    return moreSettings;
+    return {softData.saveParams[listed.siteIndex], softData.downParams[listed.siteIndex],
+            moreSettings};
 }
 
 bool RememberRecent(AppState& state, const QString& text, int list) {

@@ -3,6 +3,7 @@
 #include "model/listedblog.h"
 #include "model/runstate.h"
 #include "settings/extsettings.h"
+#include "settings/jobsettings.h"
 #include "settings/moresettings.h"
 #include "settings/softdata.h"
 
@@ -37,9 +38,8 @@ struct AppState {
     // softData goes through the members below or holds this lock.
     mutable std::mutex settingsMutex;
 
-    ST_SAVEPARAM currentSaveParams() const;
-    ST_DOWNPARAM currentDownParams() const;
-    ST_MORESETTINGS currentMoreSettings() const;
+    // The settings as they are now, for a job that starts.
+    JobSettings jobSettings() const;
 };
 
 // Puts the text at the head of a recent list and saves the settings; false when the list

@@ -43,7 +43,7 @@ class MenuTest : public AppWindowTest {
         emit Menu(u"<设置>"_qs)->aboutToShow();
         return Item(id);
     }
-    uint16_t Options() const { return dlg->state().currentSaveParams().options; }
+    uint16_t Options() const { return dlg->state().jobSettings().save.options; }
     QByteArray SavedBytes() const {
         QFile file(workFolder + u"soft.dat"_qs);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -110,7 +110,7 @@ TEST_F(MenuTest, SiteBoundTogglesAreGreyedAndTheTaobaoPairExcludesEachOther) {
     EXPECT_TRUE(SettingsItem(32808)->isEnabled());
     Item(32808)->trigger();
     Item(32814)->trigger();
-    const uint16_t options = dlg->state().currentSaveParams().options;
+    const uint16_t options = dlg->state().jobSettings().save.options;
     EXPECT_EQ(options & (OPT_TAOBAOMAIN | OPT_TAOBAODESC), OPT_TAOBAODESC);
     EXPECT_FALSE(SettingsItem(32808)->isChecked());
     EXPECT_TRUE(SettingsItem(32814)->isChecked());
@@ -127,10 +127,10 @@ TEST_F(MenuTest, DownloadSettingsOkSavesTheLofterRecordAndEscapeSavesNothing) {
         static_cast<QLineEdit*>(dialog->control(CDlgDownSet::IDC_PAGEINTERVAL))->setText(u"5"_qs);
         static_cast<QPushButton*>(dialog->control(CDlgDownSet::IDC_OK))->click();
     });
-    const ST_DOWNPARAM params = dlg->state().currentDownParams();
+    const ST_DOWNPARAM params = dlg->state().jobSettings().down;
     EXPECT_EQ(params.threadCount, 7);
     EXPECT_EQ(params.timeoutSec, 3600);
-    EXPECT_EQ(dlg->state().currentMoreSettings().pageIntervalMs, 5000);
+    EXPECT_EQ(dlg->state().jobSettings().more.pageIntervalMs, 5000);
     EXPECT_EQ(LoadMoreSettings(dlg->state().workFolder).pageIntervalMs, 5000);
     const QByteArray saved = SavedBytes();
     EXPECT_EQ(saved, MemoryBytes());
@@ -141,7 +141,7 @@ TEST_F(MenuTest, DownloadSettingsOkSavesTheLofterRecordAndEscapeSavesNothing) {
         static_cast<QLineEdit*>(dialog->control(CDlgDownSet::IDC_THREADS))->setText(u"3"_qs);
         dialog->reject();
     });
-    EXPECT_EQ(dlg->state().currentDownParams().threadCount, 7);
+    EXPECT_EQ(dlg->state().jobSettings().down.threadCount, 7);
     EXPECT_EQ(SavedBytes(), saved);
 }
 

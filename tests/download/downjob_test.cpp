@@ -563,7 +563,8 @@ class EarlyEnd : public DownloadRunTest, public testing::WithParamInterface<Earl
 TEST_P(EarlyEnd, ShowsWhyAndReturnsToIdle) {
     const QString typed = GetParam().prepare(savePath);
     ASSERT_TRUE(PrepareDownload(state, control));
-    const DownloadTally tally = DownJobFunc(state, control, window, {typed, {}});
+    const DownloadTally tally =
+        DownJobFunc(state, control, window, {typed, {}, state.jobSettings()});
 
     EXPECT_EQ(window.messages(), GetParam().messages(typed));
     EXPECT_EQ(tally.pictures, 0u);

@@ -47,7 +47,7 @@ class LofterAlbumTest : public ServiceTest {
         const ServicePage page =
             FetchLofterPost(state.listed.albumList.at(0).pageUrl, ServiceFetch());
         ASSERT_EQ(page.failure, PageFailure::None);
-        GetLofterPictures(state, to, 0, page.text);
+        GetLofterPictures(state, to, state.softData.saveParams[SITE_LOFTER], 0, page.text);
     }
 
     // The addresses of the album's pictures as its page links them.

@@ -57,7 +57,8 @@ class PictureJobTest : public testing::Test {
     ST_SAVEPARAM& params() { return state.softData.saveParams[SITE_LOFTER]; }
 
     void offer(const QString& url, const QString& description = {}, int album = 2) {
-        AddPictureJob(state, window, url, description, QStringLiteral("Referer: x"), album);
+        AddPictureJob(state, window, params(), url, description, QStringLiteral("Referer: x"),
+                      album);
     }
 
     QTemporaryDir dir;

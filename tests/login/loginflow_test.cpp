@@ -21,7 +21,7 @@ class LoginFlowTest : public LoginTest {
         state.workFolder = workFolder;
         state.ready = true;
         if (PrepareListJob(state, window))
-            GetListFunc(state, window, {BlogAddress()});
+            GetListFunc(state, window, {.address = BlogAddress(), .settings = state.jobSettings()});
         return state.listed.albumList.count();
     }
 

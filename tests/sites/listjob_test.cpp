@@ -104,7 +104,8 @@ TEST_F(ListJobTest, AStopKeepsTheAlbumsListedSoFar) {
     Serve(NumberedBlog(120));
     StoppingWindow stopping(state);
     ASSERT_TRUE(PrepareListJob(state, stopping));
-    std::thread job(GetListFunc, std::ref(state), std::ref(stopping), ListRequest{BlogAddress()});
+    std::thread job(GetListFunc, std::ref(state), std::ref(stopping),
+                    ListRequest{.address = BlogAddress(), .settings = state.jobSettings()});
     job.join();
 
     EXPECT_EQ(state.listed.albumList.count(), 1);

@@ -28,7 +28,7 @@ QString ServiceTest::BlogAddress() const {
 
 PageFailure ServiceTest::List(const QString& address, RecordingWindow& on) {
     EXPECT_TRUE(PrepareListJob(state, on));
-    return GetListFunc(state, on, {address});
+    return GetListFunc(state, on, {.address = address, .settings = state.jobSettings()});
 }
 
 ListEnd ServiceTest::LastListEnd(const RecordingWindow& of) {
@@ -49,10 +49,9 @@ QStringList ServiceTest::AlbumNames() const {
 
 DownloadTally ServiceTest::Download(std::vector<int> albums, RecordingWindow& on) {
     EXPECT_TRUE(PrepareDownload(state, control));
+    const DownloadRequest request{savePath, std::move(albums), state.jobSettings()};
     DownloadTally tally;
-    std::thread run([&] {
-        tally = DownJobFunc(state, control, on, {savePath, std::move(albums)});
-    });
+    std::thread run([&] { tally = DownJobFunc(state, control, on, request); });
     run.join();
     return tally;
 }
