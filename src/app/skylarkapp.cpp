@@ -1,5 +1,6 @@
 #include "skylarkapp.h"
 
+#include "qttranslations.h"
 #include "skylarkdlg.h"
 
 #include <cstdlib>
@@ -11,6 +12,7 @@ CSkylarkApp::CSkylarkApp(int& argc, char** argv)
     // Names where profile settings would live; the program keeps none there.
     setOrganizationName(QStringLiteral("应用程序向导生成的本地应用程序"));
     setQuitOnLastWindowClosed(false);
+    LoadQtTranslations(*this);
 }
 
 int CSkylarkApp::InitInstance() {

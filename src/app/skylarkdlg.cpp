@@ -67,7 +67,8 @@ QString DocumentsSaveFolder() {
 CSkylarkDlg::CSkylarkDlg()
     : window_(*this) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setAcceptDrops(true);
     CreateControls();
     OnInitDialog();

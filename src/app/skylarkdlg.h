@@ -11,6 +11,7 @@
 
 #include <atomic>
 
+class Anchors;
 class CDlgFind;
 class CHistoryComboBox;
 class CMyGridCtrl;
@@ -64,11 +65,14 @@ class CSkylarkDlg : public QDialog {
 
   protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
   private:
     void CreateControls();
+    void AnchorControls(QWidget* client);
     void OnInitDialog();
     void FillSiteSelector(const QStringList& names);
     void StartupProc();
@@ -97,4 +101,5 @@ class CSkylarkDlg : public QDialog {
     QCheckBox* selectAll_ = nullptr;
     CSplashScreenEx* splashWnd_ = nullptr;
     CDlgFind* findDlg_ = nullptr; // made on first use, kept until exit
+    Anchors* anchors_ = nullptr;
 };

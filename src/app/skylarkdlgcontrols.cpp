@@ -1,6 +1,7 @@
 // The controls of the main window, as dialog template 102 arranges them.
 #include "skylarkdlg.h"
 
+#include "anchors.h"
 #include "controlids.h"
 #include "dialogunits.h"
 #include "linkctrl.h"
@@ -32,10 +33,13 @@ void FitListExtent(QComboBox* box, int extentPixels) {
 void CSkylarkDlg::CreateControls() {
     const DialogUnits du(font());
     auto* client = new QWidget(this);
-    client->setFixedSize(du.x(kClientWidth), du.y(kClientHeight));
+    // The template's size is the least the window takes; it may grow from there.
+    const QSize templateSize(du.x(kClientWidth), du.y(kClientHeight));
+    client->setMinimumSize(templateSize);
+    client->resize(templateSize);
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
-    frame->setSizeConstraint(QLayout::SetFixedSize);
+    frame->setSizeConstraint(QLayout::SetMinimumSize);
     frame->addWidget(client);
 
     auto place = [&](int id, QWidget* control, int x, int y, int width, int height) {
@@ -132,4 +136,38 @@ void CSkylarkDlg::CreateControls() {
     connect(thumbBox_, &QCheckBox::clicked, this, &CSkylarkDlg::OnThumbMode);
     connect(selectAll_, &QCheckBox::clicked, this, &CSkylarkDlg::OnSelectAll);
     frame->setMenuBar(CreateSkylarkMenu(*this));
+    AnchorControls(client);
+}
+
+// What grows with the window: the grid and its group, the address and save-path boxes and the
+// second status line; the buttons and links at the right edge and the lines at the bottom keep
+// their distance to it.
+void CSkylarkDlg::AnchorControls(QWidget* client) {
+    using A = Anchors;
+    const std::pair<int, int> edges[] = {
+        {IDC_ALBUMGROUP, A::Left | A::Top | A::Right | A::Bottom},
+        {IDC_GRID, A::Left | A::Top | A::Right | A::Bottom},
+        {IDC_STATE2, A::Left | A::Top | A::Right},
+        {IDC_STARTNOTICE, A::Left | A::Top | A::Right},
+        {IDC_ADDRESS, A::Left | A::Top | A::Right},
+        {IDC_SAVEPATH, A::Left | A::Top | A::Right},
+        {IDC_GETLIST, A::Top | A::Right},
+        {IDC_DOWNLOAD, A::Top | A::Right},
+        {IDC_SETFOLDER, A::Top | A::Right},
+        {IDC_OPENFOLDER, A::Top | A::Right},
+        {IDC_EXPORTLINK, A::Top | A::Right},
+        {IDC_FILTERLINK, A::Top | A::Right},
+        {IDC_FINDLINK, A::Top | A::Right},
+        {IDC_THUMBMODE, A::Top | A::Right},
+        {IDC_SELECTALL, A::Top | A::Right},
+        {IDC_RATELINK1, A::Top | A::Right},
+        {IDC_RATELINK2, A::Top | A::Right},
+        {IDC_RATELINK3, A::Top | A::Right},
+        {IDC_BOTTOMNOTE, A::Left | A::Bottom},
+        {IDC_UPDATELINK, A::Left | A::Bottom},
+        {IDC_HOMELINK, A::Right | A::Bottom},
+    };
+    anchors_ = new Anchors(client);
+    for (const auto& [id, anchored] : edges)
+        anchors_->anchor(control(id), anchored);
 }

@@ -1,15 +1,19 @@
 // The commands that start the list and download jobs, and the address and site handlers.
 #include "skylarkdlg.h"
 
+#include "anchors.h"
 #include "download/downjob.h"
 #include "mygridctrl.h"
 #include "settings/ui/historycombobox.h"
 #include "sites/listjob.h"
 #include "sites/siterecognition.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QKeyEvent>
+#include <QMessageBox>
 
 #include <chrono>
 #include <thread>
@@ -73,11 +77,34 @@ void CSkylarkDlg::OnSiteSelChange() {
         subKind_->setCurrentIndex(0);
     }
     address_->setGeometry(address);
+    if (anchors_ != nullptr)
+        anchors_->rebase(address_);
 }
 
 bool CSkylarkDlg::JobsEnded() {
     return !startupThread_.running() && !listThread_.running() && !downloadThread_.running() &&
            !rebuildThread_.running();
+}
+
+void CSkylarkDlg::keyPressEvent(QKeyEvent* event) {
+    // Esc would end the program in the middle of a job, without a word.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CSkylarkDlg::closeEvent(QCloseEvent* event) {
+    const bool busy = state_.listState != LIST_IDLE || state_.run.downState != DOWN_IDLE;
+    if (busy && QMessageBox::question(this, QStringLiteral("云雀LOFTER收藏家"),
+                                      QStringLiteral("任务正在进行，确定要终止任务并退出吗？"),
+                                      QMessageBox::Yes | QMessageBox::No,
+                                      QMessageBox::No) != QMessageBox::Yes) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void CSkylarkDlg::done(int result) {

@@ -15,7 +15,7 @@ class PoolControl;
 // What a download run takes from the front-end, once, when the user asks for it.
 struct DownloadRequest {
     QString savePath;
-    std::vector<int> selection; // album indexes in grid order
+    std::vector<int> selection{}; // album indexes in grid order
     JobSettings settings{};
 };
 

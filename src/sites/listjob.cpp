@@ -95,7 +95,7 @@ PageFailure GetListFunc(AppState& state, JobWindow& window, const ListRequest& r
     state.listed.blogFolder.clear();
     state.listed.blogSubFolder.clear();
 
-    const QString address = request.address.trimmed();
+    const QString address = WithWebScheme(request.address.trimmed());
     if (address.isEmpty()) {
         window.messageBox(NoAddressMessage());
         state.listState = LIST_IDLE;

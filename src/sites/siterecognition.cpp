@@ -1,5 +1,7 @@
 #include "sites/siterecognition.h"
 
+#include <QUrl>
+
 #include <iterator>
 
 namespace {
@@ -42,6 +44,16 @@ QStringList SiteNames() {
 
 bool HasWebScheme(const QString& text) {
     return text.contains(QLatin1String("http://")) || text.contains(QLatin1String("https://"));
+}
+
+QString WithWebScheme(const QString& text) {
+    if (text.isEmpty() || text.contains(QLatin1String("://")))
+        return text;
+    const QUrl url(QStringLiteral("https://") + text, QUrl::StrictMode);
+    const QString host = url.host();
+    const bool namesHost =
+        url.isValid() && (host.contains(u'.') || host == QLatin1String("localhost"));
+    return namesHost ? QStringLiteral("https://") + text : text;
 }
 
 SiteGuess RecognizeSite(const QString& address, int currentSite) {

@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPushButton>
 
 namespace {
@@ -110,28 +109,6 @@ TEST_F(ListingTest, DownloadFetchesEverySelectedAlbumIntoItsFolder) {
         EXPECT_EQ(QDir(blog.filePath(album)).entryList({"*.jpg"}, QDir::Files).size(), 2);
     EXPECT_EQ(Text(IDC_DOWNLOAD), QStringLiteral("下载"));
     EXPECT_TRUE(dlg->control(IDC_GETLIST)->isEnabled());
-    EXPECT_TRUE(messages.isEmpty());
-}
-
-// Closing the window in the middle of a download stops the run at once: its transfers are cut
-// off and its thread has ended by the time the window has closed.
-TEST_F(ListingTest, ClosingTheWindowDuringADownloadEndsTheRunPromptly) {
-    Serve(MakeBlog({"樱花", "海边"}, 6), 1000);
-    StartApp();
-    ListBlog();
-    dlg->state().moreSettings.pageIntervalMs = 0;
-    dlg->historyBox(IDC_SAVEPATH)->setEditText(home.path() + QStringLiteral("/下载/"));
-    ClickCell(0, 1);
-    ClickCell(1, 1);
-    Click(IDC_DOWNLOAD);
-    ASSERT_TRUE(WaitFor([&] { return Text(IDC_STATE2).startsWith(QStringLiteral("已开始")); }));
-
-    QElapsedTimer closing;
-    closing.start();
-    dlg->reject();
-    EXPECT_LT(closing.elapsed(), 2000);
-    EXPECT_TRUE(dlg->JobsEnded());
-    EXPECT_EQ(dlg->state().run.downState, DOWN_IDLE);
     EXPECT_TRUE(messages.isEmpty());
 }
 

@@ -136,8 +136,8 @@ TEST_F(ListJobTest, AnEmptyAddressEndsAtOnceWithoutStartingAListing) {
     EXPECT_EQ(state.listState, LIST_IDLE);
 }
 
-TEST_F(ListJobTest, AnAddressWithoutSchemeIsRefusedByAListingThatEnds) {
-    for (const char* address : {"someone.lofter.com", "HTTP://someone.lofter.com/"}) {
+TEST_F(ListJobTest, AnAddressThatNamesNoHostIsRefusedByAListingThatEnds) {
+    for (const char* address : {"someone", "HTTP://someone.lofter.com/"}) {
         RecordingWindow fresh;
         EXPECT_EQ(List(QString::fromUtf8(address), fresh), PageFailure::NotABlogAddress);
         EXPECT_EQ(fresh.messages(), QStringList({NoAddressMessage()})) << address;
@@ -309,6 +309,18 @@ TEST_F(AppListingTest, AVideoPostWithoutVideosIsAnEmptyAlbumThatSaysWhy) {
         EXPECT_EQ(rows[1].noteText, videos ? QString() : QStringLiteral("视频帖子"));
         EXPECT_EQ(rows[1].countText, videos ? QStringLiteral("   1") : QStringLiteral("   0"));
     }
+}
+
+// A blog's host typed without a scheme is read as https: here through the interface, which
+// knows the blog by that host.
+TEST_F(AppListingTest, AnAddressWithoutSchemeIsListed) {
+    ServeWithInterface(MakeBlog({"one", "two"}));
+    state.moreSettings.listSource = LIST_SOURCE_APP;
+    EXPECT_EQ(List(QStringLiteral("blog.lofter.com")), PageFailure::None);
+    EXPECT_EQ(AlbumNames(), QStringList({"one", "two"}));
+    EXPECT_EQ(state.listed.albumList.at(0).pageUrl,
+              QStringLiteral("https://blog.lofter.com\\post/1a2b_1"));
+    EXPECT_EQ(LastEnd().rememberedAddress, QStringLiteral("https://blog.lofter.com"));
 }
 
 TEST_F(AppListingTest, AutoFallsBackToTheArchiveWhenTheInterfaceFails) {

@@ -51,3 +51,26 @@ TEST(SiteNames, OneNamePerSiteIndexUpToLofter) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WithWebScheme, PutsHttpsBeforeAnAddressThatNamesAHost) {
+    const struct {
+        const char* typed;
+        const char* read;
+    } cases[] = {
+        {"someone.lofter.com", "https://someone.lofter.com"},
+        {"someone.lofter.com/post/1a_2", "https://someone.lofter.com/post/1a_2"},
+        {"127.0.0.1:8080/demo/", "https://127.0.0.1:8080/demo/"},
+        {"http://someone.lofter.com/", "http://someone.lofter.com/"},
+        {"HTTP://someone.lofter.com/", "HTTP://someone.lofter.com/"},
+        {"ftp://someone.lofter.com/", "ftp://someone.lofter.com/"},
+        {"someone", "someone"},
+        {"樱花 与 猫", "樱花 与 猫"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithWebScheme(QString::fromUtf8(c.typed)), QString::fromUtf8(c.read)) << c.typed;
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include "appwindowtest.h"
+
+#include "controlids.h"
+#include "mygridctrl.h"
+#include "qttranslations.h"
+#include "settings/ui/historycombobox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLibraryInfo>
+#include <QTest>
+
+namespace {
+
+using DesktopTest = AppWindowTest;
+
+// The program loads Qt's own translations at start, so Qt's standard buttons speak Chinese;
+// without the files it goes on in English.
+TEST_F(DesktopTest, QtsOwnButtonsSpeakChineseWhenTheTranslationsExist) {
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_zh_CN.qm"))
+        GTEST_SKIP() << "Qt's Chinese translations are not installed";
+    QMessageBox box(QMessageBox::Question, QStringLiteral("标题"), QStringLiteral("问题"),
+                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Save);
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+    EXPECT_EQ(box.button(QMessageBox::Save)->text(), QStringLiteral("保存"));
+
+    EXPECT_FALSE(LoadQtTranslations(*qApp, home.path() + "/none"));
+}
+
+TEST_F(DesktopTest, EscLeavesTheWindowOpen) {
+    StartApp();
+    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    QTest::qWait(50);
+    EXPECT_TRUE(dlg->isVisible());
+}
+
+// A close while a download runs asks once; "no" keeps the window and the run, "yes" stops the
+// run, whose transfers are cut off, and closes promptly.
+TEST_F(DesktopTest, ClosingDuringADownloadAsksAndThenEndsTheRunPromptly) {
+    Serve(MakeBlog({"樱花", "海边"}, 6), 1000);
+    StartApp();
+    ListBlog();
+    dlg->state().moreSettings.pageIntervalMs = 0;
+    dlg->historyBox(IDC_SAVEPATH)->setEditText(home.path() + QStringLiteral("/下载/"));
+    ClickCell(0, 1);
+    ClickCell(1, 1);
+    Click(IDC_DOWNLOAD);
+    ASSERT_TRUE(WaitFor([&] { return Text(IDC_STATE2).startsWith(QStringLiteral("已开始")); }));
+
+    answer = QMessageBox::No;
+    dlg->close();
+    EXPECT_EQ(messages, QStringList({"任务正在进行，确定要终止任务并退出吗？"}));
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->state().run.downState, DOWN_RUNNING);
+
+    answer = QMessageBox::Yes;
+    QElapsedTimer closing;
+    closing.start();
+    dlg->close();
+    EXPECT_LT(closing.elapsed(), 2000);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_TRUE(dlg->JobsEnded());
+    EXPECT_EQ(dlg->state().run.downState, DOWN_IDLE);
+    EXPECT_EQ(messages.size(), 2);
+}
+
+TEST_F(DesktopTest, ClosingWithNoJobAsksNothing) {
+    StartApp();
+    dlg->close();
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// The window grows from its template's size: the grid takes the new room, the buttons keep to
+// the right edge; it never gets smaller than the template.
+TEST_F(DesktopTest, AResizeGrowsTheGrid) {
+    StartApp();
+    const QSize least = dlg->size();
+    const QRect grid = dlg->control(IDC_GRID)->geometry();
+    const QRect download = dlg->control(IDC_DOWNLOAD)->geometry();
+    const QRect address = dlg->control(IDC_ADDRESS)->geometry();
+
+    dlg->resize(least + QSize(300, 200));
+    QTest::qWait(50);
+    EXPECT_EQ(dlg->control(IDC_GRID)->geometry(), grid.adjusted(0, 0, 300, 200));
+    EXPECT_EQ(dlg->control(IDC_DOWNLOAD)->geometry(), download.translated(300, 0));
+    EXPECT_EQ(dlg->control(IDC_ADDRESS)->geometry(), address.adjusted(0, 0, 300, 0));
+
+    dlg->resize(least - QSize(100, 100));
+    QTest::qWait(50);
+    EXPECT_EQ(dlg->size(), least);
+    EXPECT_EQ(dlg->control(IDC_GRID)->geometry(), grid);
+}
+
+} // namespace
