@@ -22,6 +22,13 @@ void AlbumGridModel::reset(bool thumbMode) {
 
 void AlbumGridModel::append(const AlbumRow& row, int thumbIndex) {
     cells_.push_back({row, thumbIndex});
+    if (const auto found = runTexts_.constFind(row.albumIndex); found != runTexts_.cend()) {
+        AlbumRow& shown = cells_.back().row;
+        if (!found->count.isEmpty())
+            shown.countText = found->count;
+        if (!found->note.isEmpty())
+            shown.noteText = found->note;
+    }
 }
 
 void AlbumGridModel::publish() {
@@ -60,16 +67,26 @@ int AlbumGridModel::columnCount(const QModelIndex& parent) const {
     return thumbMode_ ? kThumbsPerRow : kListColumns;
 }
 
+void AlbumGridModel::setCount(int albumIndex, const QString& count) {
+    runTexts_[albumIndex].count = count;
+    changeCell(albumIndex, 2, count);
+}
+
 void AlbumGridModel::setNote(int albumIndex, const QString& note) {
+    runTexts_[albumIndex].note = note;
+    changeCell(albumIndex, 3, note);
+}
+
+void AlbumGridModel::changeCell(int albumIndex, int column, const QString& text) {
     const auto cell = std::find_if(cells_.begin(), cells_.end(), [albumIndex](const Cell& cell) {
         return cell.row.albumIndex == albumIndex;
     });
     if (cell == cells_.end())
         return;
-    cell->row.noteText = note;
+    (column == 2 ? cell->row.countText : cell->row.noteText) = text;
     const int position = int(cell - cells_.begin());
     if (!thumbMode_ && size_t(position) < publishedCells_)
-        emit dataChanged(index(position, 3), index(position, 3));
+        emit dataChanged(index(position, column), index(position, column));
 }
 
 const AlbumGridModel::Cell* AlbumGridModel::cellAt(const QModelIndex& index) const {

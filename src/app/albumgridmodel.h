@@ -3,6 +3,7 @@
 #include "model/albumrow.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QPixmap>
 
@@ -29,8 +30,11 @@ class AlbumGridModel : public QAbstractTableModel {
     // albums costs the view one update per batch rather than one per album.
     void append(const AlbumRow& row, int thumbIndex);
     void publish();
-    // The 备注 of the album's cell, when the grid shows the album.
+    // What a download run found of an album: its 数量 and its 备注. They stand in place of the
+    // listing's texts, in this layout and the next, until the album list is cleared.
+    void setCount(int albumIndex, const QString& count);
     void setNote(int albumIndex, const QString& note);
+    void clearRunTexts() { runTexts_.clear(); }
     int shownCount() const { return int(cells_.size()); }
 
     // The thumbnail image list: an album record keeps its index until the list is cleared.
@@ -55,9 +59,17 @@ class AlbumGridModel : public QAbstractTableModel {
     QString cellText(const QModelIndex& index, const Cell& cell) const;
 
     int rowsFor(size_t cells) const;
+    // Puts the text into the album's cell, when the grid shows the album.
+    void changeCell(int albumIndex, int column, const QString& text);
+
+    struct RunTexts {
+        QString count;
+        QString note;
+    };
 
     bool thumbMode_ = false;
     std::vector<Cell> cells_;
     size_t publishedCells_ = 0;
     QList<QPixmap> thumbs_;
+    QHash<int, RunTexts> runTexts_; // by album index; empty texts leave the listing's
 };

@@ -88,6 +88,7 @@ void DlgJobWindow::albumsCleared() {
     run([&] {
         dlg_.ResetGrid();
         dlg_.grid()->ClearThumbnails();
+        dlg_.grid()->ClearRunTexts();
     });
 }
 
@@ -160,6 +161,10 @@ void DlgJobWindow::albumStarted(const AlbumStart& start) {
     });
 }
 
+void DlgJobWindow::picturesCounted(int albumIndex, int count) {
+    run([&] { dlg_.grid()->SetAlbumCount(albumIndex, AlbumCountText(count)); });
+}
+
 void DlgJobWindow::picturesFound(int, int count) {
     run([&] { setText(IDC_STATE2, PicturesFoundText(count)); });
 }
@@ -173,9 +178,7 @@ void DlgJobWindow::pictureFinished(const PictureEnd& end) {
 }
 
 void DlgJobWindow::albumFinished(const AlbumEnd& end) {
-    const QString note = UnreadAlbumNote(end.reason);
-    if (!note.isEmpty())
-        run([&] { dlg_.grid()->SetAlbumNote(end.albumIndex, note); });
+    run([&] { dlg_.grid()->SetAlbumNote(end.albumIndex, AlbumOutcomeNote(end)); });
 }
 
 void DlgJobWindow::runFinished(const RunEnd& end) {

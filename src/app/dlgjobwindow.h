@@ -36,6 +36,7 @@ class DlgJobWindow : public JobWindow {
     void listEnded(const ListEnd& end) override;
     void runStarted(const RunStart& start) override;
     void albumStarted(const AlbumStart& start) override;
+    void picturesCounted(int albumIndex, int count) override;
     void picturesFound(int albumIndex, int count) override;
     void picturesStarted(int albumIndex, int count) override;
     void pictureFinished(const PictureEnd& end) override;

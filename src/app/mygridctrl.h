@@ -17,7 +17,11 @@ class CMyGridCtrl : public QTableView {
     void ResetGrid(bool thumbMode);
     // Appends the album; the view shows it within a moment, together with those added meanwhile.
     void ShowAlbum(const AlbumRow& row, int thumbIndex);
+    void SetAlbumCount(int albumIndex, const QString& count) {
+        model_->setCount(albumIndex, count);
+    }
     void SetAlbumNote(int albumIndex, const QString& note) { model_->setNote(albumIndex, note); }
+    void ClearRunTexts() { model_->clearRunTexts(); }
     // Fits every row's height to its contents, once, after rows were added.
     void FitRows();
 

@@ -17,6 +17,7 @@ class CliWindow : public JobWindow {
     void listEnded(const ListEnd& end) override;
     void runStarted(const RunStart&) override {}
     void albumStarted(const AlbumStart& start) override;
+    void picturesCounted(int, int) override {}
     void picturesFound(int albumIndex, int count) override;
     void picturesStarted(int albumIndex, int count) override;
     void pictureFinished(const PictureEnd& end) override;

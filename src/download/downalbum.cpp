@@ -79,6 +79,13 @@ DownloadTally DownloadPictures(AppState& state, RunContext& run, int albumIndex,
     DownPicFunc(pool, run.control, run.window, run.workers);
 
     const uint32_t failed = pool->failed();
+    // A stopped run leaves an earlier run's list alone: what it did not fetch did not fail.
+    if (failed > 0 || state.run.downState != DOWN_ABORT) {
+        QStringList failedUrls;
+        for (const auto& [job, why] : pool->failures())
+            failedUrls.append(jobs.urls[job]);
+        WriteFailedList(jobs.folder, failedUrls);
+    }
     // The record tells the next run that everything from this picture on is on disk; after a
     // stop, or with pictures missing, that would be untrue and they would never be fetched.
     if (state.run.downState != DOWN_ABORT && failed == 0)

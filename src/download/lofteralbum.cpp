@@ -1,13 +1,16 @@
 #include "download/lofteralbum.h"
 
 #include "download/picturejob.h"
+#include "model/jobwindow.h"
 #include "sites/lofterpost.h"
 #include "sites/lofterpostpictures.h"
 #include "state/appstate.h"
 
 void GetLofterPictures(AppState& state, JobWindow& window, const ST_SAVEPARAM& params,
                        int albumIndex, const QString& pageText) {
-    OfferLofterPictures(state, window, params, albumIndex, LofterPostPictures(pageText));
+    const QStringList pictures = LofterPostPictures(pageText);
+    window.picturesCounted(albumIndex, int(pictures.size()));
+    OfferLofterPictures(state, window, params, albumIndex, pictures);
 }
 
 void OfferLofterPictures(AppState& state, JobWindow& window, const ST_SAVEPARAM& params,

@@ -28,6 +28,14 @@ bool WriteDownloadList(const ST_PICJOBLIST& jobs, const QString& filePath) {
     return WriteWhole(filePath, bytes);
 }
 
+bool WriteFailedList(const QString& folder, const QStringList& addresses) {
+    const QString path = folder + QString::fromUtf8(FAILED_LIST_NAME);
+    if (addresses.isEmpty())
+        return !QFile::exists(path) || QFile::remove(path);
+    return WriteWhole(path,
+                      (addresses.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+}
+
 void WriteDownloadRecord(const QString& address, const QString& folder) {
     QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
     WriteWhole(folder + QLatin1StringView(RECORD_FILE_NAME), encoder.encode(address));

@@ -77,6 +77,18 @@ QString UnreadAlbumNote(PageFailure why) {
     return {};
 }
 
+QString AlbumOutcomeNote(const AlbumEnd& end) {
+    switch (end.outcome()) {
+    case JobOutcome::Failed:
+        return UnreadAlbumNote(end.reason);
+    case JobOutcome::Stopped:
+        return QStringLiteral("已终止");
+    case JobOutcome::Done:
+        break;
+    }
+    return end.failed > 0 ? QStringLiteral("%1张失败").arg(end.failed) : QStringLiteral("完成");
+}
+
 QString PictureFailureText(FetchFailure why) {
     switch (why) {
     case FetchFailure::Unreachable:

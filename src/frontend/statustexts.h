@@ -22,5 +22,7 @@ QString WaitText(WaitReason why, int seconds);
 
 // The note of an album whose post page was not read.
 QString UnreadAlbumNote(PageFailure why);
+// The 备注 of an album after the run: done, how many pictures failed, stopped, or why unread.
+QString AlbumOutcomeNote(const AlbumEnd& end);
 // Why a picture is not on disk.
 QString PictureFailureText(FetchFailure why);

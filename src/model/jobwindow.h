@@ -25,6 +25,8 @@ class JobWindow {
     // A download run, album by album.
     virtual void runStarted(const RunStart& start) = 0;
     virtual void albumStarted(const AlbumStart& start) = 0;
+    // The album's post page lists this many pictures.
+    virtual void picturesCounted(int albumIndex, int count) = 0;
     // The album's post page has given this many pictures so far.
     virtual void picturesFound(int albumIndex, int count) = 0;
     // The album's pictures start to download.

@@ -1,6 +1,7 @@
 #include "appwindowtest.h"
 
 #include "controlids.h"
+#include "download/recordfiles.h"
 #include "mygridctrl.h"
 #include "qttranslations.h"
 #include "settings/ui/historycombobox.h"
@@ -27,6 +28,47 @@ TEST_F(DesktopTest, QtsOwnButtonsSpeakChineseWhenTheTranslationsExist) {
     EXPECT_EQ(box.button(QMessageBox::Save)->text(), QStringLiteral("保存"));
 
     EXPECT_FALSE(LoadQtTranslations(*qApp, home.path() + "/none"));
+}
+
+// After a download the grid tells what each album came to: its picture count from its post
+// page, and done, how many pictures failed, or why it was not read; the failed pictures are
+// listed beside the album's pictures. The texts stay when the grid is laid out anew.
+TEST_F(DesktopTest, TheGridShowsCountsAndOutcomesAfterADownload) {
+    fakelofter::Blog blog = MakeBlog({"樱花", "海边", "晚霞"}, 2);
+    blog.posts[1].pictures[1].status = 404;
+    Serve(blog);
+    StartApp();
+    ListBlog();
+    // The third post is gone by the time its page is read.
+    server->edit([](fakelofter::Site& site) { site.blogs[0].posts.pop_back(); });
+    dlg->state().moreSettings.pageIntervalMs = 0;
+    const QString save = home.path() + QStringLiteral("/下载/");
+    dlg->historyBox(IDC_SAVEPATH)->setEditText(save);
+    Click(IDC_SELECTALL);
+    Click(IDC_DOWNLOAD);
+    ASSERT_TRUE(WaitFor([&] { return Text(IDC_STATE1).startsWith(QStringLiteral("下载完毕")); }));
+    ASSERT_TRUE(WaitFor([&] { return dlg->state().run.downState == DOWN_IDLE; }));
+
+    const auto expectRows = [&] {
+        const QAbstractItemModel* cells = dlg->grid()->model();
+        const QStringList counts = {"   2", "   2", "未知"};
+        const QStringList notes = {"完成", "1张失败", "未读取：服务器出错"};
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(cells->index(row, 2).data().toString(), counts[row]) << row;
+            EXPECT_EQ(cells->index(row, 3).data().toString(), notes[row]) << row;
+        }
+    };
+    expectRows();
+    EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("下载完毕，1个图集未读取，1张失败"));
+    const QString album = save + QStringLiteral("春日手帖/海边/");
+    EXPECT_TRUE(QFile::exists(album + QString::fromUtf8(FAILED_LIST_NAME)));
+    EXPECT_FALSE(QFile::exists(save + QStringLiteral("春日手帖/樱花/") + FAILED_LIST_NAME));
+
+    for (int i = 0; i < 2; ++i) {
+        Click(IDC_THUMBMODE);
+        ASSERT_TRUE(WaitFor([&] { return dlg->state().modeSwitchState == MODESWITCH_IDLE; }));
+    }
+    expectRows();
 }
 
 TEST_F(DesktopTest, EscLeavesTheWindowOpen) {

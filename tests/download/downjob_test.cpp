@@ -513,7 +513,10 @@ TEST_F(DownloadRunTest, ARunShowsItsProgressAndRestoresTheWindow) {
 
     EXPECT_EQ(tally.pictures, 2u);
     const QStringList events = window.events();
-    EXPECT_EQ(events.first(3), QStringList({"runStarted", "albumStarted", "picturesFound"}));
+    EXPECT_EQ(events.first(4),
+              QStringList({"runStarted", "albumStarted", "picturesCounted", "picturesFound"}));
+    // Each post page tells how many pictures its album has.
+    EXPECT_EQ(window.albumCounts(), (QList<std::pair<int, int>>{{0, 1}, {2, 1}}));
     EXPECT_EQ(events.count("albumStarted"), 2);
     EXPECT_EQ(events.count("albumFinished"), 2);
     EXPECT_EQ(events.last(), QStringLiteral("runFinished"));

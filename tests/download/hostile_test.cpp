@@ -1,3 +1,4 @@
+#include "download/recordfiles.h"
 #include "gzip.h"
 #include "support/runcli.h"
 
@@ -139,14 +140,17 @@ TEST(HostileHosts, NothingFalseIsSavedRecordedOrReportedAsDone) {
     const QString err = QString::fromUtf8(first.err);
     EXPECT_EQ(first.exitCode, 1) << err.toStdString();
     const QString saved = work.filePath("saved/敌意/");
-    const std::map<std::string, QStringList> expected = {{"good", {"1.jpg", "2.jpg", "pic.zel"}},
-                                                         {"html", {"1.jpg"}},
-                                                         {"empty", {"1.jpg"}},
-                                                         {"disguised", {"1.jpg"}},
-                                                         {"gzip", {"1.jpg", "2.jpg", "pic.zel"}},
-                                                         {"crawl", {"1.jpg"}}};
+    // An album with a failed picture lists its address beside the pictures instead of a record.
+    const QString failedList = QString::fromUtf8(FAILED_LIST_NAME);
+    const std::map<std::string, QStringList> expected = {
+        {"good", {"1.jpg", "2.jpg", "pic.zel"}}, {"html", {"1.jpg", failedList}},
+        {"empty", {"1.jpg", failedList}},        {"disguised", {"1.jpg", failedList}},
+        {"gzip", {"1.jpg", "2.jpg", "pic.zel"}}, {"crawl", {"1.jpg", failedList}}};
     for (const auto& [post, files] : expected)
         EXPECT_EQ(QDir(saved + post.c_str()).entryList(QDir::Files), files) << post;
+    const QByteArray listed = FileBytes(saved + "html/" + failedList);
+    EXPECT_TRUE(listed.endsWith("/pic/html/2\r\n")) << listed.toStdString();
+    EXPECT_EQ(listed.count('\n'), 1);
     EXPECT_EQ(FileBytes(saved + "gzip/2.jpg"), QByteArray::fromStdString(jpeg));
     EXPECT_FALSE(QDir(saved + "broken").exists());
     EXPECT_FALSE(QDir(saved + "bomb").exists());

@@ -48,6 +48,12 @@ void RecordingWindow::albumStarted(const AlbumStart& start) {
     albumStarts_.append(start);
 }
 
+void RecordingWindow::picturesCounted(int albumIndex, int count) {
+    Lock lock(mutex_);
+    record("picturesCounted");
+    albumCounts_.append({albumIndex, count});
+}
+
 void RecordingWindow::picturesFound(int, int count) {
     Lock lock(mutex_);
     record("picturesFound");
@@ -121,6 +127,11 @@ QList<AlbumStart> RecordingWindow::albumStarts() const {
 QList<int> RecordingWindow::picturesFoundCounts() const {
     Lock lock(mutex_);
     return picturesFound_;
+}
+
+QList<std::pair<int, int>> RecordingWindow::albumCounts() const {
+    Lock lock(mutex_);
+    return albumCounts_;
 }
 
 QList<PictureEnd> RecordingWindow::pictureEnds() const {

@@ -18,6 +18,7 @@ class RecordingWindow : public JobWindow {
     void listEnded(const ListEnd& end) override;
     void runStarted(const RunStart& start) override;
     void albumStarted(const AlbumStart& start) override;
+    void picturesCounted(int albumIndex, int count) override;
     void picturesFound(int albumIndex, int count) override;
     void picturesStarted(int albumIndex, int count) override;
     void pictureFinished(const PictureEnd& end) override;
@@ -35,6 +36,7 @@ class RecordingWindow : public JobWindow {
     QList<RunStart> runStarts() const;
     QList<AlbumStart> albumStarts() const;
     QList<int> picturesFoundCounts() const;
+    QList<std::pair<int, int>> albumCounts() const; // album index and the pictures its page lists
     QList<PictureEnd> pictureEnds() const;
     QList<AlbumEnd> albumEnds() const;
     QList<RunEnd> runEnds() const;
@@ -52,6 +54,7 @@ class RecordingWindow : public JobWindow {
     QList<RunStart> runStarts_;
     QList<AlbumStart> albumStarts_;
     QList<int> picturesFound_;
+    QList<std::pair<int, int>> albumCounts_;
     QList<PictureEnd> pictureEnds_;
     QList<AlbumEnd> albumEnds_;
     QList<RunEnd> runEnds_;
