@@ -5,11 +5,11 @@
 #include "mygridctrl.h"
 #include "settings/ui/historycombobox.h"
 #include "skylarkdlg.h"
+#include "systemopen.h"
 #include "thumbnail.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -188,7 +188,7 @@ void DlgJobWindow::runFinished(const RunEnd& end) {
         setText(IDC_STATE1, RunEndText(end.tally));
         setText(IDC_STATE2, QString());
         if (!end.folderToOpen.isEmpty())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(end.folderToOpen));
+            OpenLocalPath(&dlg_, end.folderToOpen);
     });
 }
 

@@ -12,11 +12,11 @@
 #include "settings/workfolder.h"
 #include "sites/siterecognition.h"
 #include "splashscreenex.h"
+#include "systemopen.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -175,7 +175,7 @@ void CSkylarkDlg::OnOpenFolder() {
     if (folder.isEmpty())
         folder = savePath_->currentText();
     if (!folder.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        OpenLocalPath(this, folder);
 }
 
 void CSkylarkDlg::dragEnterEvent(QDragEnterEvent* event) {

@@ -9,9 +9,9 @@
 #include "settings/ui/dlgsaveset.h"
 #include "settings/ui/historycombobox.h"
 #include "skylarkdlg.h"
+#include "systemopen.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMenuBar>
 #include <QUrl>
@@ -104,9 +104,8 @@ QAction* AddItem(QMenu* menu, int id, const QString& text) {
 
 // The maker's pages (manual, help, feedback, web page) are the program's own README.md, which
 // ships beside the program.
-void OpenReadme() {
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/README.md")));
+void OpenReadme(CSkylarkDlg& dlg) {
+    OpenLocalPath(&dlg, QCoreApplication::applicationDirPath() + QStringLiteral("/README.md"));
 }
 
 void ToggleOption(AppState& state, const Toggle& toggle) {
@@ -218,8 +217,11 @@ void ImportExportMenu(QMenuBar* bar) {
 
 void HelpMenus(CSkylarkDlg& dlg, QMenuBar* bar) {
     QMenu* tools = bar->addMenu(QStringLiteral("<辅助功能>"));
+    const auto openReadme = [&dlg] {
+        OpenReadme(dlg);
+    };
     QObject::connect(AddItem(tools, ID_FILETOOLS, QStringLiteral("文件处理")), &QAction::triggered,
-                     &dlg, OpenReadme);
+                     &dlg, openReadme);
     bar->addAction(QString(13, u' '))->setEnabled(false);
 
     QMenu* help = bar->addMenu(QStringLiteral("<帮助>"));
@@ -227,7 +229,7 @@ void HelpMenus(CSkylarkDlg& dlg, QMenuBar* bar) {
         {ID_MANUAL, u"使用说明"}, {ID_CONSULT, u"软件咨询"}, {ID_FEEDBACK, u"问题反馈"}};
     for (const auto& [id, text] : pages)
         QObject::connect(AddItem(help, id, QString::fromUtf16(text)), &QAction::triggered, &dlg,
-                         OpenReadme);
+                         openReadme);
     help->addSeparator();
     QObject::connect(AddItem(help, ID_ABOUT, QStringLiteral("版本信息")), &QAction::triggered, &dlg,
                      [&dlg] { CAboutDlg(&dlg).exec(); });
@@ -243,7 +245,7 @@ QMenuBar* CreateSkylarkMenu(CSkylarkDlg& dlg) {
     HelpMenus(dlg, bar);
     for (int id : {IDC_HOMELINK, IDC_UPDATELINK})
         QObject::connect(static_cast<QLabel*>(dlg.control(id)), &QLabel::linkActivated, &dlg,
-                         OpenReadme);
+                         [&dlg] { OpenReadme(dlg); });
     return bar;
 }
 

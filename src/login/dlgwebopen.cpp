@@ -18,6 +18,7 @@ CDlgWebOpen::CDlgWebOpen(const QString& workFolder, QWidget* owner)
     , profile_(NewLoginProfile(workFolder, this))
     , url_(new QLineEdit(this))
     , open_(new QPushButton(QStringLiteral("打开"), this))
+    , loadError_(new QLabel(QStringLiteral("网页无法打开，请检查网络连接和网址后再试。"), this))
     , browser_(new QWebEngineView(profile_, this)) {
     setWindowTitle(QStringLiteral("登录成功后手动关闭对话框"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
@@ -35,6 +36,10 @@ CDlgWebOpen::CDlgWebOpen(const QString& workFolder, QWidget* owner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(addressRow);
+    // The engine's own error page speaks English; this line says it in the program's words.
+    loadError_->setStyleSheet(QStringLiteral("background: #fff3cd; color: #664d03; padding: 3px;"));
+    loadError_->hide();
+    layout->addWidget(loadError_);
     layout->addWidget(browser_, 1);
 
     // The template's 470 x 381 dialog units: a unit is a quarter of the font's average letter
@@ -44,6 +49,9 @@ CDlgWebOpen::CDlgWebOpen(const QString& workFolder, QWidget* owner)
     resize(470 * metrics.horizontalAdvance(letters) / (4 * 52), 381 * metrics.height() / 8);
 
     connect(open_, &QPushButton::clicked, this, &CDlgWebOpen::OnOpen);
+    connect(browser_, &QWebEngineView::loadStarted, loadError_, &QWidget::hide);
+    connect(browser_, &QWebEngineView::loadFinished, loadError_,
+            [this](bool ok) { loadError_->setVisible(!ok); });
     connect(profile_->cookieStore(), &QWebEngineCookieStore::cookieAdded, this,
             &CDlgWebOpen::OnCookieAdded);
 }

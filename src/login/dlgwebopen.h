@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QNetworkCookie;
 class QPushButton;
@@ -29,6 +30,8 @@ class CDlgWebOpen : public QDialog {
     // The address that goes into 1001 and is opened as the dialog shows.
     void setStartUrl(const QString& url) { startUrl_ = url; }
     QWidget* control(int id) const;
+    // The line above the page that says, in Chinese, when a page could not be loaded.
+    const QLabel* loadError() const { return loadError_; }
 
     // "打开": opens the text of 1001 as it stands; the browser completes an address without a
     // scheme as browsers do.
@@ -46,6 +49,7 @@ class CDlgWebOpen : public QDialog {
     QWebEngineProfile* profile_;
     QLineEdit* url_;
     QPushButton* open_;
+    QLabel* loadError_;
     QWebEngineView* browser_;
 };
 

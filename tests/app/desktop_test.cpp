@@ -71,6 +71,16 @@ TEST_F(DesktopTest, TheGridShowsCountsAndOutcomesAfterADownload) {
     expectRows();
 }
 
+// "打开" on a folder the system cannot open says so instead of doing nothing.
+TEST_F(DesktopTest, OpeningAMissingFolderSaysSo) {
+    StartApp();
+    const QString missing = home.path() + QStringLiteral("/没有的文件夹");
+    dlg->historyBox(IDC_SAVEPATH)->setEditText(missing);
+    Click(IDC_OPENFOLDER);
+    ASSERT_TRUE(WaitFor([&] { return !messages.isEmpty(); }));
+    EXPECT_EQ(messages, QStringList({QStringLiteral("找不到“%1”，无法打开。").arg(missing)}));
+}
+
 TEST_F(DesktopTest, EscLeavesTheWindowOpen) {
     StartApp();
     QTest::keyClick(dlg.get(), Qt::Key_Escape);

@@ -1,6 +1,7 @@
 #include "dlgwebopen.h"
 #include "logintest.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -129,5 +130,24 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DlgWebOpenLayoutTest,
                          ::testing::Values(ResizeCase{"Narrow", QSize(120, 160)},
                                            ResizeCase{"Wide", QSize(1000, 700)}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A page that cannot be loaded is told in Chinese above the page; the next page that loads
+// takes the line away.
+TEST_F(DlgWebOpenTest, APageThatCannotBeLoadedIsToldInChinese) {
+    QString refused;
+    {
+        SilentServer closed; // its port is free again once it is gone
+        refused = closed.url();
+    }
+    dlg.setStartUrl(refused);
+    dlg.show();
+    ASSERT_TRUE(WaitFor([&] { return dlg.loadError()->isVisible(); }));
+    EXPECT_EQ(dlg.loadError()->text(),
+              QStringLiteral("网页无法打开，请检查网络连接和网址后再试。"));
+
+    Type(Address("login"));
+    ASSERT_TRUE(WaitFor([&] { return SignedIn(); }));
+    EXPECT_FALSE(dlg.loadError()->isVisible());
+}
 
 } // namespace
