@@ -53,7 +53,19 @@ void CMyGridCtrl::ResetGrid(bool thumbMode) {
         horizontalHeader()->setFixedHeight(rowHeight);
         for (int column = 0; column < AlbumGridModel::kListColumns; ++column)
             setColumnWidth(column, kListColumnWidths[column]);
+        FitNameColumn();
     }
+}
+
+void CMyGridCtrl::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    if (!model_->thumbMode())
+        FitNameColumn();
+}
+
+// A grid grown beyond its template's size gives the names the room.
+void CMyGridCtrl::FitNameColumn() {
+    setColumnWidth(1, kListColumnWidths[1] + std::max(0, width() - minimumWidth()));
 }
 
 void CMyGridCtrl::ShowAlbum(const AlbumRow& row, int thumbIndex) {

@@ -49,7 +49,11 @@ class CMyGridCtrl : public QTableView {
 
     QString filterText; // list-mode rebuilds show only names that hold it
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    void FitNameColumn();
     void applySelectionMode();
 
     AlbumGridModel* model_;

@@ -91,6 +91,7 @@ void CSkylarkDlg::CreateControls() {
 
     grid_ = new CMyGridCtrl(client);
     place(IDC_GRID, grid_, 6, 64, 459, 231);
+    grid_->setMinimumSize(grid_->size());
     struct GridLink {
         int id;
         const char* text;

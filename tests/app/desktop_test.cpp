@@ -133,10 +133,13 @@ TEST_F(DesktopTest, AResizeGrowsTheGrid) {
     const QRect grid = dlg->control(IDC_GRID)->geometry();
     const QRect download = dlg->control(IDC_DOWNLOAD)->geometry();
     const QRect address = dlg->control(IDC_ADDRESS)->geometry();
+    const int nameWidth = dlg->grid()->columnWidth(1);
 
     dlg->resize(least + QSize(300, 200));
     QTest::qWait(50);
     EXPECT_EQ(dlg->control(IDC_GRID)->geometry(), grid.adjusted(0, 0, 300, 200));
+    // The names get the new width.
+    EXPECT_EQ(dlg->grid()->columnWidth(1), nameWidth + 300);
     EXPECT_EQ(dlg->control(IDC_DOWNLOAD)->geometry(), download.translated(300, 0));
     EXPECT_EQ(dlg->control(IDC_ADDRESS)->geometry(), address.adjusted(0, 0, 300, 0));
 
@@ -144,6 +147,7 @@ TEST_F(DesktopTest, AResizeGrowsTheGrid) {
     QTest::qWait(50);
     EXPECT_EQ(dlg->size(), least);
     EXPECT_EQ(dlg->control(IDC_GRID)->geometry(), grid);
+    EXPECT_EQ(dlg->grid()->columnWidth(1), nameWidth);
 }
 
 } // namespace
