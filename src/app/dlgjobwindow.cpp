@@ -199,9 +199,3 @@ void DlgJobWindow::waiting(WaitReason why, int seconds) {
 void DlgJobWindow::fitGridRows() {
     run([&] { dlg_.grid()->FitRows(); });
 }
-
-std::vector<int> DlgJobWindow::selectedAlbums() {
-    // Read here: the caller's thread is the one the album list is stable for.
-    const int albumCount = dlg_.state().listed.albumList.count();
-    return run([&] { return dlg_.grid()->SelectedAlbums(albumCount); });
-}

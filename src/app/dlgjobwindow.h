@@ -10,7 +10,6 @@
 #include <initializer_list>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 class CSkylarkDlg;
 
@@ -47,8 +46,6 @@ class DlgJobWindow : public JobWindow {
     // The window's own calls from its other threads (the grid rebuild) and from tests.
     QString controlText(int id);
     void fitGridRows();
-    // The album indexes of the selected rows or cells, in grid order.
-    std::vector<int> selectedAlbums();
 
   private:
     QObject& windowObject();

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
+#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <stop_token>
 #include <thread>
 
-// The thread of one job, owned by whoever starts the job: started, asked to stop, waited for,
-// and joined at the latest when the owner goes.
+// The thread of one job, owned by whoever starts the job: started, asked to stop, and joined at
+// the latest when the owner goes.
 class JobThread {
   public:
     using Work = std::function<void(std::stop_token)>;
@@ -26,19 +24,9 @@ class JobThread {
     // Asks the job to stop through its stop token; the job decides how soon.
     void requestStop();
 
-    // Waits at most timeout for the job to end; true when it has ended (its thread is then
-    // joined) or none was started.
-    bool waitFor(std::chrono::milliseconds timeout);
-
     bool running() const;
 
   private:
-    struct Ending {
-        std::mutex mutex;
-        std::condition_variable ended;
-        bool done = false;
-    };
-
-    std::shared_ptr<Ending> ending_;
+    std::shared_ptr<std::atomic<bool>> ended_;
     std::jthread thread_;
 };

@@ -107,6 +107,10 @@ QString AppWindowTest::Text(int id) const {
     return dlg->jobWindow().controlText(id);
 }
 
+std::vector<int> AppWindowTest::SelectedAlbums() const {
+    return dlg->grid()->SelectedAlbums(dlg->state().listed.albumList.count());
+}
+
 bool AppWindowTest::WaitFor(const std::function<bool()>& condition, int timeoutMs) {
     return QTest::qWaitFor(condition, timeoutMs);
 }

@@ -38,7 +38,7 @@ class AppWindowTest : public ::testing::Test {
     // Lists the blog through "获取相册" and waits until the listing has ended.
     void ListBlog();
     void WaitForListingEnd();
-    std::vector<int> SelectedAlbums() { return dlg->jobWindow().selectedAlbums(); }
+    std::vector<int> SelectedAlbums() const;
     QString Text(int id) const;
     // Polls the condition, window events running, until it holds or the deadline passes.
     static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 15000);

@@ -275,6 +275,34 @@ TEST_F(DownloadRunTest, TheSkipModeFetchesOnlyWhatIsNewSinceTheLastRun) {
     EXPECT_EQ(ReadDownloadRecord(AlbumFolder("新作")), Original(0, 1));
 }
 
+// Albums the app interface listed bring their pictures along: the run reads no post page,
+// knows every picture from the start and saves the originals.
+TEST_F(DownloadRunTest, AnInterfaceListedBlogNeedsNoPostPage) {
+    Site site;
+    site.blogs.push_back(BlogOf(ThreePosts()));
+    Serve(std::move(site), [this](const std::string& line) {
+        std::lock_guard lock(repliesMutex);
+        replies.push_back(line);
+    });
+    state.moreSettings.apiBase = QString::fromStdString(server->baseUrl());
+    state.moreSettings.listSource = LIST_SOURCE_APP;
+    ListAgain();
+    baseline = ThreadCount();
+    const DownloadTally tally = Download({0, 1, 2});
+
+    EXPECT_EQ(tally.pictures, 5u);
+    EXPECT_EQ(tally.failed, 0u);
+    EXPECT_EQ(Pictures(AlbumFolder("旅行")), QStringList({"1.jpg", "2.jpg", "3.jpg"}));
+    EXPECT_EQ(QFileInfo(AlbumFolder("旅行") + "2.jpg").size(), 3200);
+    for (const std::string& reply : Replies())
+        EXPECT_EQ(reply.find("/post/"), std::string::npos) << reply;
+    ASSERT_EQ(window.runStarts().size(), 1);
+    EXPECT_EQ(window.runStarts()[0].picturesKnown, 5);
+    ASSERT_EQ(window.albumStarts().size(), 3);
+    EXPECT_EQ(window.albumStarts()[1].pictures, 3);
+    EXPECT_TRUE(window.albumCounts().isEmpty());
+}
+
 TEST_F(DownloadRunTest, ListOnlyWritesOneListPerAlbumAndFetchesNoPicture) {
     ServeAndList(ThreePosts());
     save().options |= OPT_THUNDERONLY;
