@@ -26,5 +26,6 @@ int RunListCommand(const QStringList& args, const GlobalOptions& options) {
         PrintSignInHint();
         return EXIT_SIGN_IN;
     }
-    return albums.count() > 0 ? EXIT_DONE : EXIT_FAILED;
+    // A listing that ended early has missed albums, however many it found.
+    return albums.count() > 0 && failure == PageFailure::None ? EXIT_DONE : EXIT_FAILED;
 }

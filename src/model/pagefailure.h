@@ -16,5 +16,5 @@ enum class PageFailure : uint8_t {
     NotAnArchive,    // the blog's archive page is none, or names no blog
     ArchiveRefused,  // the archive call answered with an error
     BlogNotFound,    // the app interface says the blog does not exist
-    NoInterface,     // the app interface, the only source asked, could not list the blog
+    NoInterface,     // the app interface could not list the blog, or not all of it
 };

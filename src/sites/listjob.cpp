@@ -37,6 +37,9 @@ PageFailure ListLofterBlog(const QString& blogAddress, const ST_MORESETTINGS& se
             return PageFailure::BlogNotFound;
         case AppListing::Stopped:
             return PageFailure::Stopped;
+        case AppListing::CutShort:
+            source = ListSource::AppInterface;
+            return PageFailure::NoInterface;
         case AppListing::Unavailable:
             break;
         }

@@ -51,14 +51,14 @@ class AppReader {
             if (reply.failure == PageFailure::Stopped)
                 return AppListing::Stopped;
             if (reply.failure != PageFailure::None)
-                return listedAny_ ? AppListing::Listed : AppListing::Unavailable;
+                return failed();
             const AppPage page = ReadAppPage(reply.bytes, settings_.downloadVideos);
             if (page.kind == AppPage::NoBlog && !listedAny_) {
                 window_.messageBox(QStringLiteral("博客不存在"));
                 return AppListing::NoBlog;
             }
             if (page.kind != AppPage::Posts)
-                return listedAny_ ? AppListing::Listed : AppListing::Unavailable;
+                return failed();
             listedAny_ = true;
             if (state_.listed.blogFolder.isEmpty() && !page.blogNickName.isEmpty()) {
                 state_.listed.blogFolder = page.blogNickName;
@@ -73,6 +73,15 @@ class AppReader {
     }
 
   private:
+    // A failure before any post leaves the blog to the web archive; one after them leaves an
+    // incomplete list, which must not pass for the whole blog.
+    AppListing failed() {
+        if (!listedAny_)
+            return AppListing::Unavailable;
+        window_.messageBox(QStringLiteral("客户端接口中途出错，相册列表不完整。"));
+        return AppListing::CutShort;
+    }
+
     // False when the user stopped.
     bool addAlbums(const AppPage& page) {
         for (const AppPost& post : page.posts) {

@@ -11,6 +11,7 @@ enum class AppListing {
     Listed,      // the interface answered; the albums it gave are in the list
     NoBlog,      // the interface says the blog does not exist (already told)
     Unavailable, // no answer that the interface gives: the web archive may list the blog
+    CutShort,    // a later page failed: the albums listed so far are in the list (already told)
     Stopped,
 };
 

@@ -2,6 +2,7 @@
 
 #include "net/cookiejar.h"
 #include "settings/recentlists.h"
+#include "sites/appreply.h"
 #include "sites/listmessages.h"
 #include "sites/servicemessages.h"
 #include "state/appstate.h"
@@ -14,6 +15,7 @@
 #include <thread>
 
 using fakelofter::Blog;
+using fakelofter::FakeLofter;
 using fakelofter::Hit;
 using fakelofter::Post;
 using fakelofter::Site;
@@ -321,6 +323,33 @@ TEST_F(AppListingTest, AnAddressWithoutSchemeIsListed) {
     EXPECT_EQ(state.listed.albumList.at(0).pageUrl,
               QStringLiteral("https://blog.lofter.com\\post/1a2b_1"));
     EXPECT_EQ(LastEnd().rememberedAddress, QStringLiteral("https://blog.lofter.com"));
+}
+
+// The interface fails after its first page: what it listed stays, but the listing says it is
+// incomplete and does not pass for the whole blog; the archive is not asked instead.
+TEST_F(AppListingTest, AnInterfaceThatFailsLaterLeavesAnIncompleteListing) {
+    class BreakingWindow : public RecordingWindow {
+      public:
+        explicit BreakingWindow(FakeLofter& server)
+            : server_(server) {}
+        void albumFound(const AlbumRow& row) override {
+            RecordingWindow::albumFound(row);
+            if (row.albumIndex == APP_PAGE_SIZE - 1)
+                server_.edit([](Site& site) {
+                    site.options.apiFailure = fakelofter::ApiFailure::Status500;
+                });
+        }
+
+      private:
+        FakeLofter& server_;
+    };
+    ServeWithInterface(NumberedBlog(500));
+    BreakingWindow breaking(*server);
+    EXPECT_EQ(List(BlogAddress(), breaking), PageFailure::NoInterface);
+    EXPECT_EQ(state.listed.albumList.count(), APP_PAGE_SIZE);
+    EXPECT_EQ(breaking.messages(), QStringList({"客户端接口中途出错，相册列表不完整。"}));
+    EXPECT_EQ(LastListEnd(breaking).outcome(), JobOutcome::Failed);
+    EXPECT_EQ(server->count(Hit::ArchiveCall), 0);
 }
 
 TEST_F(AppListingTest, AutoFallsBackToTheArchiveWhenTheInterfaceFails) {
