@@ -1,30 +1,17 @@
 #include "download/downalbum.h"
 
-#include "download/downpic.h"
 #include "download/fixformat.h"
 #include "download/fixorder.h"
 #include "download/lofteralbum.h"
 #include "download/pathfit.h"
 #include "download/picpool.h"
-#include "download/pictureworkers.h"
 #include "download/poolcontrol.h"
 #include "download/postprefetch.h"
 #include "download/recordfiles.h"
 #include "model/jobwindow.h"
+#include "settings/jobsettings.h"
 #include "state/appstate.h"
 
-namespace {
-
-bool OptionSet(const RunContext& run, uint16_t option) {
-    return run.settings.save.options & option;
-}
-
-bool Stopped(const AppState& state, const PoolControl& control) {
-    return state.run.downState == DOWN_ABORT || control.stopFlag();
-}
-
-// Reads the album's post page and has the site adapter collect its pictures; the page's
-// failure when it could not be read.
 PageFailure CollectPictures(AppState& state, RunContext& run, int albumIndex) {
     JobWindow& window = run.window;
     if (state.listed.siteIndex > SITE_LOFTER) {
@@ -41,19 +28,10 @@ PageFailure CollectPictures(AppState& state, RunContext& run, int albumIndex) {
     const ServicePage page = run.prefetch.take(
         albumIndex, state.listed.albumList.at(albumIndex).pageUrl,
         [&window](int seconds) { window.waiting(WaitReason::RateLimited, seconds); },
-        [&state, &run] { return Stopped(state, run.control); });
+        [&state, &run] { return state.run.downState == DOWN_ABORT || run.control.stopFlag(); });
     if (page.failure == PageFailure::None)
         GetLofterPictures(state, window, run.settings.save, albumIndex, page.text);
     return page.failure;
-}
-
-// The next page is read only on a thread the pool leaves free, so the run never holds more
-// connections than the user allows.
-void PrefetchNextPost(const AppState& state, RunContext& run, int nextAlbum) {
-    if (nextAlbum >= 0 && state.listed.siteIndex == SITE_LOFTER &&
-        !state.listed.albumList.at(nextAlbum).listedPictures &&
-        state.run.picJobs.count() < run.settings.down.threadCount)
-        run.prefetch.start(nextAlbum, state.listed.albumList.at(nextAlbum).pageUrl);
 }
 
 DownloadTally ListPictures(const AppState& state, int albumIndex) {
@@ -65,49 +43,25 @@ DownloadTally ListPictures(const AppState& state, int albumIndex) {
     return {count, WriteDownloadList(jobs, jobs.folder + listName) ? 0 : count};
 }
 
-DownloadTally DownloadPictures(AppState& state, RunContext& run, int albumIndex, int nextAlbum) {
-    ST_PICJOBLIST& jobs = state.run.picJobs;
+DownloadTally FinishAlbum(const PicPool& pool, const JobSettings& settings) {
+    ST_PICJOBLIST jobs = pool.jobs;
     const uint32_t count = uint32_t(jobs.count());
-    run.window.picturesStarted(albumIndex, int(count));
-    if (run.workers.count() == 0) {
-        run.window.messageBox(QStringLiteral("Create thread:DownPicFunc failed."));
-        return {count, count};
-    }
-    PrefetchNextPost(state, run, nextAlbum);
-    const auto pool =
-        std::make_shared<PicPool>(jobs, run.settings.down, run.settings.more, albumIndex);
-    DownPicFunc(pool, run.control, run.window, run.workers);
-
-    const uint32_t failed = pool->failed();
-    // A stopped run leaves an earlier run's list alone: what it did not fetch did not fail.
-    if (failed > 0 || state.run.downState != DOWN_ABORT) {
+    const uint32_t failed = pool.failed();
+    const bool cutOff = pool.completed() < count;
+    // A stopped album leaves an earlier run's list alone: what it did not fetch did not fail.
+    if (failed > 0 || !cutOff) {
         QStringList failedUrls;
-        for (const auto& [job, why] : pool->failures())
+        for (const auto& [job, why] : pool.failures())
             failedUrls.append(jobs.urls[job]);
         WriteFailedList(jobs.folder, failedUrls);
     }
     // The record tells the next run that everything from this picture on is on disk; after a
     // stop, or with pictures missing, that would be untrue and they would never be fetched.
-    if (state.run.downState != DOWN_ABORT && failed == 0)
+    if (!cutOff && failed == 0)
         WriteDownloadRecord(jobs.urls.first(), jobs.folder);
-    if (OptionSet(run, OPT_FIXFORMAT))
+    if (settings.save.options & OPT_FIXFORMAT)
         FixFormatStep(jobs);
-    if (OptionSet(run, OPT_FIXORDER))
+    if (settings.save.options & OPT_FIXORDER)
         FixOrderStep(jobs);
     return {count, failed};
-}
-
-} // namespace
-
-AlbumResult DownloadAlbum(AppState& state, RunContext& run, int albumIndex, int nextAlbum) {
-    const PageFailure failure = CollectPictures(state, run, albumIndex);
-    if (failure == PageFailure::Stopped)
-        return {.failure = failure};
-    if (failure != PageFailure::None)
-        return {{.failedAlbums = 1}, failure};
-    if (state.run.picJobs.count() == 0 || state.run.downState == DOWN_ABORT)
-        return {};
-    if (OptionSet(run, OPT_THUNDERONLY))
-        return {ListPictures(state, albumIndex)};
-    return {DownloadPictures(state, run, albumIndex, nextAlbum)};
 }

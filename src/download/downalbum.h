@@ -2,10 +2,12 @@
 
 #include "model/jobevents.h"
 
+#include <memory>
+
 struct AppState;
 struct JobSettings;
 class JobWindow;
-class PictureWorkers;
+class PicPool;
 class PoolControl;
 class PostPrefetch;
 
@@ -21,11 +23,17 @@ struct RunContext {
     JobWindow& window;
     const JobSettings& settings; // as the run started
     PostPrefetch& prefetch;
-    PictureWorkers& workers;
 };
 
-// One album of a run: its post page is read, the site adapter collects its pictures into the
-// job list, then they are listed for a download manager, or downloaded on the run's workers
-// and followed by the after-steps. While the album leaves a worker free, the post page of
-// nextAlbum (-1: none) is read meanwhile.
-AlbumResult DownloadAlbum(AppState& state, RunContext& run, int albumIndex, int nextAlbum);
+// Reads the album's post page (or takes the pictures the listing gave) and has the site
+// adapter collect its pictures into the run's job list; the page's failure when it could not
+// be read.
+PageFailure CollectPictures(AppState& state, RunContext& run, int albumIndex);
+
+// The collected pictures listed for a download manager instead of downloaded.
+DownloadTally ListPictures(const AppState& state, int albumIndex);
+
+// The after-steps of an album whose pictures have ended: its failed list, its record, and the
+// format and order fixes. An album cut off by a stop before all its pictures ended keeps an
+// earlier run's failed list and record.
+DownloadTally FinishAlbum(const PicPool& pool, const JobSettings& settings);

@@ -1,17 +1,14 @@
 #include "download/downjob.h"
 
-#include "download/downalbum.h"
 #include "download/downloadmessages.h"
+#include "download/downrun.h"
 #include "download/filetimes.h"
 #include "download/folderpath.h"
 #include "download/pathfit.h"
-#include "download/pictureworkers.h"
 #include "download/poolcontrol.h"
-#include "download/postprefetch.h"
 #include "model/jobthread.h"
 #include "model/jobwindow.h"
 #include "settings/extsettings.h"
-#include "sites/servicemessages.h"
 #include "state/appstate.h"
 
 #include <QDateTime>
@@ -20,17 +17,6 @@
 #include <vector>
 
 namespace {
-
-// The service limits for a while: after this many albums in a row refused, the rest would be
-// refused too.
-constexpr int RATE_LIMITED_ALBUMS_TO_STOP = 3;
-
-// The run's own writes of downState never replace a stop the window has asked for.
-void MarkRunning(std::atomic<uint8_t>& downState) {
-    uint8_t current = downState;
-    while (current != DOWN_ABORT && !downState.compare_exchange_weak(current, DOWN_RUNNING)) {
-    }
-}
 
 // The blog's folder is one name like any other, so it is cut to fit the file system too.
 QString FittedFolder(QString folder) {
@@ -71,47 +57,6 @@ int KnownPictures(const AppState& state, const std::vector<int>& selection) {
             known += int(listed->size());
     }
     return known;
-}
-
-// Every selected album in turn; returns once nothing of the run is under way any more.
-DownloadTally DownloadAlbums(AppState& state, PoolControl& control, JobWindow& window,
-                             const JobSettings& settings, const std::vector<int>& selection) {
-    ST_PICJOBLIST& jobs = state.run.picJobs;
-    const QString path = jobs.folder;
-    const int albums = int(selection.size());
-    DownloadTally tally;
-    PostPrefetch prefetch(std::chrono::milliseconds(settings.more.pageIntervalMs));
-    PictureWorkers workers(settings.down.threadCount);
-    RunContext run{control, window, settings, prefetch, workers};
-    int rateLimitedInRow = 0;
-    for (int k = 0; k < albums && state.run.downState != DOWN_ABORT; ++k) {
-        jobs.clear();
-        jobs.folder = path;
-        const int album = selection[size_t(k)];
-        const ST_PERLISTRECORD& record = state.listed.albumList.at(album);
-        window.albumStarted({k + 1, albums, album, record.name,
-                             record.listedPictures ? int(record.listedPictures->size()) : -1});
-        MarkRunning(state.run.downState);
-        const int next = k + 1 < albums ? selection[size_t(k + 1)] : -1;
-        const AlbumResult result = DownloadAlbum(state, run, album, next);
-        tally += result.tally;
-        const PageFailure reason =
-            result.failure == PageFailure::None && state.run.downState == DOWN_ABORT
-                ? PageFailure::Stopped
-                : result.failure;
-        window.albumFinished({album, reason, result.tally.pictures, result.tally.failed});
-        rateLimitedInRow = result.failure == PageFailure::RateLimited ? rateLimitedInRow + 1 : 0;
-        if (result.failure == PageFailure::SignInNeeded) {
-            tally.signInNeeded = true;
-            window.messageBox(SignInMessage(record.pageUrl));
-            break;
-        }
-        if (rateLimitedInRow >= RATE_LIMITED_ALBUMS_TO_STOP) {
-            window.messageBox(RateLimitedMessage());
-            break;
-        }
-    }
-    return tally;
 }
 
 } // namespace

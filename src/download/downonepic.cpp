@@ -47,13 +47,13 @@ std::pair<FetchFailure, qint64> FetchPicture(const PicPool& pool, int job) {
 
 } // namespace
 
-void DownOnePicFunc(std::shared_ptr<PicPool> pool, int job, int slot) {
-    PicPool::Ended ended{slot, job, FetchFailure::NotWritten};
+PicPool::Ended DownOnePicFunc(const PicPool& pool, int job) {
+    PicPool::Ended ended{job, FetchFailure::NotWritten};
     try {
-        std::tie(ended.failure, ended.bytes) = FetchPicture(*pool, job);
+        std::tie(ended.failure, ended.bytes) = FetchPicture(pool, job);
     } catch (...) {
-        // Whatever went wrong, the picture is not on disk and the pool must still end.
+        // Whatever went wrong, the picture is not on disk and the run must still go on.
     }
-    ended.cancelled = ended.failure != FetchFailure::None && pool->cancelled();
-    pool->workerEnded(ended);
+    ended.cancelled = ended.failure != FetchFailure::None && pool.cancelled();
+    return ended;
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <memory>
+#include "download/picpool.h"
 
-class PicPool;
-
-// One worker: downloads job `job` of the pool into its file and reports the end, saved or not,
-// with the slot it ran in. Any failure, a thrown one included, counts as a picture not saved.
-void DownOnePicFunc(std::shared_ptr<PicPool> pool, int job, int slot);
+// One worker's picture: downloads job `job` of the pool into its file and returns how it
+// ended, saved or not. Any failure, a thrown one included, counts as a picture not saved; one
+// that ends after the pool was cancelled counts as cut off.
+PicPool::Ended DownOnePicFunc(const PicPool& pool, int job);

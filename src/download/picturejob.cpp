@@ -55,13 +55,8 @@ QString BaseName(const ST_SAVEPARAM& params, const ST_PERLISTRECORD& album, cons
 
 // Appends the album's own folder to the job list's folder, creates it and reads its record.
 void EnterAlbumFolder(AppState& state, const ST_SAVEPARAM& params, const ST_PERLISTRECORD& album) {
-    QString name = params.albumFolderMode == 0 ? album.name : QString();
-    name = FieldText(params.albumPrefix) + name + FieldText(params.albumSuffix);
-    ReplaceFolderEscapes(name, album);
-    CleanFileName(name, 0, false);
     ST_PICJOBLIST& jobs = state.run.picJobs;
-    if (!name.isEmpty())
-        jobs.folder += FitNameComponent(name) + u'/';
+    jobs.folder = AlbumFolder(jobs.folder, params, album);
     // A folder that cannot be made shows later, when nothing can be saved into it.
     QDir().mkdir(jobs.folder);
     SetFolderTimes(jobs.folder, QDateTime::currentSecsSinceEpoch());
@@ -135,6 +130,15 @@ QString UnusedFileName(const AppState& state, const QString& name, const QString
 }
 
 } // namespace
+
+QString AlbumFolder(const QString& runFolder, const ST_SAVEPARAM& params,
+                    const ST_PERLISTRECORD& album) {
+    QString name = params.albumFolderMode == 0 ? album.name : QString();
+    name = FieldText(params.albumPrefix) + name + FieldText(params.albumSuffix);
+    ReplaceFolderEscapes(name, album);
+    CleanFileName(name, 0, false);
+    return name.isEmpty() ? runFolder : runFolder + FitNameComponent(name) + u'/';
+}
 
 void AddPictureJob(AppState& state, JobWindow& window, const ST_SAVEPARAM& params,
                    const QString& url, const QString& description, const QString& headerText,

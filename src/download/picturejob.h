@@ -3,6 +3,7 @@
 #include <QString>
 
 struct AppState;
+struct ST_PERLISTRECORD;
 struct ST_SAVEPARAM;
 class JobWindow;
 
@@ -15,6 +16,11 @@ class JobWindow;
 void AddPictureJob(AppState& state, JobWindow& window, const ST_SAVEPARAM& params,
                    const QString& url, const QString& description, const QString& headerText,
                    int albumIndex);
+
+// The folder the album's pictures go into: its own folder, named by the save settings, inside
+// the run's folder (which ends with "/"), or the run's folder itself when that name is empty.
+QString AlbumFolder(const QString& runFolder, const ST_SAVEPARAM& params,
+                    const ST_PERLISTRECORD& album);
 
 // Whether the name ends in ".jpeg", ".jpg", ".bmp", ".gif", ".png" or ".tif", in any case.
 bool IsPictureExt(const QString& name);

@@ -1,6 +1,6 @@
 #include "download/poolcontrol.h"
 
-#include "download/picpool.h"
+#include "download/rundispatcher.h"
 
 using Lock = std::lock_guard<std::mutex>;
 
@@ -10,26 +10,24 @@ void PoolControl::reset() {
 
 void PoolControl::requestStop() {
     stop_ = true;
-    // A pool attached after this point sees the flag at its first look; one attached before
-    // is woken here.
+    // A dispatcher attached after this point sees the flag at once; one attached before is
+    // stopped here.
     Lock lock(mutex_);
     if (running_)
-        running_->wake();
+        running_->stop();
 }
 
-void PoolControl::attach(const std::shared_ptr<PicPool>& pool) {
+void PoolControl::attach(RunDispatcher* dispatcher) {
     Lock lock(mutex_);
-    running_ = pool;
-    poolRunning_ = true;
+    running_ = dispatcher;
 }
 
 void PoolControl::detach() {
     Lock lock(mutex_);
-    poolRunning_ = false;
-    running_.reset();
+    running_ = nullptr;
 }
 
 QString PoolControl::runningFolder() const {
     Lock lock(mutex_);
-    return running_ ? running_->jobs.folder : QString();
+    return running_ ? running_->runningFolder() : QString();
 }

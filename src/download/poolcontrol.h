@@ -3,34 +3,30 @@
 #include <QString>
 
 #include <atomic>
-#include <memory>
 #include <mutex>
 
-class PicPool;
+class RunDispatcher;
 
-// The window's hold on the download pools: the stop request of the run and whether a pool
-// runs. The window owns it beside AppState; the pools of every run report to it.
+// The window's hold on a download run's pictures: the stop request of the run and the
+// dispatcher of its pictures while one exists. The window owns it beside AppState.
 class PoolControl {
   public:
     // A new run starts with no stop requested. Window thread, before the run's thread starts.
     void reset();
 
-    // The window's stop: the running pool hands out no more pictures, and the run starts no
-    // later pool. Transfers under way finish in the background.
+    // The window's stop: the run starts no more pictures and cuts off the transfers under way.
     void requestStop();
 
     const std::atomic<bool>& stopFlag() const { return stop_; }
-    bool poolRunning() const { return poolRunning_; }
-    // The folder of the album whose pool runs; empty when none runs.
+    // The folder of the earliest album whose pictures are under way; empty when none are.
     QString runningFolder() const;
 
-    // The coordinator's: its pool runs from attach to detach.
-    void attach(const std::shared_ptr<PicPool>& pool);
+    // The dispatcher's: its pictures run from attach to detach.
+    void attach(RunDispatcher* dispatcher);
     void detach();
 
   private:
     std::atomic<bool> stop_{false};
-    std::atomic<bool> poolRunning_{false};
     mutable std::mutex mutex_;
-    std::shared_ptr<PicPool> running_;
+    RunDispatcher* running_ = nullptr;
 };

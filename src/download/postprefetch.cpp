@@ -45,21 +45,42 @@ void PostPrefetch::start(int albumIndex, const QString& pageUrl) {
     fetch.stopped = [reading] {
         return reading->cancelled.load();
     };
-    fetch.waiting = [reading](int seconds) {
+    fetch.waiting = [reading, news = news_](int seconds) {
         reading->waitSeconds = seconds;
         ++reading->waits;
+        if (news)
+            news();
     };
     std::packaged_task<ServicePage()> task(
         [pageUrl, fetch] { return FetchLofterPost(pageUrl, fetch); });
     std::future<ServicePage> page = task.get_future();
     try {
-        thread_ = std::jthread(std::move(task));
+        // The page is ready before the news of it goes out.
+        thread_ = std::jthread([task = std::move(task), news = news_]() mutable {
+            task();
+            if (news)
+                news();
+        });
     } catch (const std::system_error&) {
         return; // take() reads the page on its own thread instead
     }
     reading_ = std::move(reading);
     page_ = std::move(page);
     albumIndex_ = albumIndex;
+    waitsShown_ = 0;
+}
+
+bool PostPrefetch::ready() const {
+    return !reading_ || page_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void PostPrefetch::tellWaits(const std::function<void(int seconds)>& waiting) {
+    if (!reading_ || !waiting)
+        return;
+    if (const int waits = reading_->waits; waits != waitsShown_) {
+        waitsShown_ = waits;
+        waiting(reading_->waitSeconds);
+    }
 }
 
 ServicePage PostPrefetch::take(int albumIndex, const QString& pageUrl,
@@ -73,16 +94,12 @@ ServicePage PostPrefetch::take(int albumIndex, const QString& pageUrl,
         fetch.waiting = waiting;
         return FetchLofterPost(pageUrl, fetch);
     }
-    int waitsShown = 0;
     while (page_.wait_for(LOOK_INTERVAL) != std::future_status::ready) {
         if (stopped && stopped()) {
             cancel();
             return {PageFailure::Stopped};
         }
-        if (const int waits = reading_->waits; waits != waitsShown && waiting) {
-            waitsShown = waits;
-            waiting(reading_->waitSeconds);
-        }
+        tellWaits(waiting);
     }
     ServicePage page = page_.get();
     thread_.join();

@@ -12,18 +12,28 @@
 #include <thread>
 
 // Reads album post pages on a thread of their own, so that the next album's page can arrive
-// (at the pace the service allows) while the current album downloads. A reading that is never
+// (at the pace the service allows) while earlier albums download. A reading that is never
 // taken is cancelled, and its thread joined, when the next one starts or the prefetch ends.
+// news, when given, is called on the reading's thread when a wait on a rate limit begins and
+// when the page has arrived.
 class PostPrefetch {
   public:
-    explicit PostPrefetch(std::chrono::milliseconds pageInterval)
-        : pageInterval_(pageInterval) {}
+    explicit PostPrefetch(std::chrono::milliseconds pageInterval, std::function<void()> news = {})
+        : pageInterval_(pageInterval)
+        , news_(std::move(news)) {}
     ~PostPrefetch();
     PostPrefetch(const PostPrefetch&) = delete;
     PostPrefetch& operator=(const PostPrefetch&) = delete;
 
     // Starts reading pageUrl for albumIndex, unless that reading is already under way.
     void start(int albumIndex, const QString& pageUrl);
+
+    // The album whose page is being read, -1 when none is.
+    int reading() const { return reading_ ? albumIndex_ : -1; }
+    // Whether take() would return at once: no reading runs, or its page has arrived.
+    bool ready() const;
+    // Tells waiting of the last wait on a rate limit that began since the last look.
+    void tellWaits(const std::function<void(int seconds)>& waiting);
 
     // Waits for the page of albumIndex (starting its reading when none was started) and takes
     // it. Meanwhile, on the caller's thread, waiting is told of each wait on a rate limit; a
@@ -36,6 +46,8 @@ class PostPrefetch {
     void cancel();
 
     const std::chrono::milliseconds pageInterval_;
+    const std::function<void()> news_;
+    int waitsShown_ = 0;
     int albumIndex_ = -1;
     std::shared_ptr<Reading> reading_;
     std::future<ServicePage> page_;

@@ -11,6 +11,7 @@ const QString lowSpeedSecKey = QStringLiteral("download/lowSpeedSec");
 const QString listSourceKey = QStringLiteral("list/source");
 const QString apiBaseKey = QStringLiteral("list/apiBase");
 const QString videosKey = QStringLiteral("download/videos");
+const QString oneAlbumKey = QStringLiteral("download/oneAlbumAtATime");
 
 // The value under key when it is a whole number from min to max; otherwise fallback.
 int ReadNumber(const QSettings& file, const QString& key, int min, int max, int fallback) {
@@ -37,6 +38,7 @@ ST_MORESETTINGS LoadMoreSettings(const QString& workFolder) {
     if (!apiBase.isEmpty())
         settings.apiBase = apiBase;
     settings.downloadVideos = ReadNumber(file, videosKey, 0, 1, 0) == 1;
+    settings.oneAlbumAtATime = ReadNumber(file, oneAlbumKey, 0, 1, 0) == 1;
     return settings;
 }
 
@@ -49,6 +51,7 @@ bool SaveMoreSettings(const ST_MORESETTINGS& settings, const QString& workFolder
     file.setValue(listSourceKey, settings.listSource);
     file.setValue(apiBaseKey, settings.apiBase);
     file.setValue(videosKey, int(settings.downloadVideos));
+    file.setValue(oneAlbumKey, int(settings.oneAlbumAtATime));
     file.sync();
     return file.status() == QSettings::NoError;
 }

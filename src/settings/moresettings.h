@@ -19,6 +19,9 @@ struct ST_MORESETTINGS {
     // The interface's scheme, host and port; SKYLARK_LOFTER_API overrides it.
     QString apiBase = QStringLiteral("https://api.lofter.com");
     bool downloadVideos = false; // "下载视频": a video post's video is its one picture
+    // "逐个相册下载": an album's pictures start only once the album before has ended, instead
+    // of filling the threads the albums before leave free.
+    bool oneAlbumAtATime = false;
 };
 
 // The limits of what the settings take.

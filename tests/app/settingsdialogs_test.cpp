@@ -113,7 +113,7 @@ TEST_F(SettingsDialogTest, DownSetTakesThePageIntervalAndTheLowSpeedLimit) {
     }
 }
 
-TEST_F(SettingsDialogTest, DownSetChoosesTheListSourceAndVideos) {
+TEST_F(SettingsDialogTest, DownSetChoosesTheListSourceVideosAndAlbumOrder) {
     ST_DOWNPARAM record = kOldDown;
     ST_MORESETTINGS more;
     CDlgDownSet dialog(record, more);
@@ -122,9 +122,14 @@ TEST_F(SettingsDialogTest, DownSetChoosesTheListSourceAndVideos) {
     EXPECT_EQ(source->currentText(), u"自动"_qs);
     source->setCurrentIndex(LIST_SOURCE_WEB);
     static_cast<QCheckBox*>(dialog.control(CDlgDownSet::IDC_VIDEOS))->setChecked(true);
+    auto* oneAlbum = static_cast<QCheckBox*>(dialog.control(CDlgDownSet::IDC_ONEALBUM));
+    EXPECT_EQ(oneAlbum->text(), u"逐个相册下载"_qs);
+    EXPECT_FALSE(oneAlbum->isChecked());
+    oneAlbum->setChecked(true);
     static_cast<QPushButton*>(dialog.control(CDlgDownSet::IDC_OK))->click();
     EXPECT_EQ(more.listSource, LIST_SOURCE_WEB);
     EXPECT_TRUE(more.downloadVideos);
+    EXPECT_TRUE(more.oneAlbumAtATime);
 }
 
 TEST_F(SettingsDialogTest, DownSetClosedWithEscapeAfterAnErrorKeepsTheRecord) {

@@ -18,12 +18,16 @@ TEST(MoreSettings, AMissingFileGivesTheDefaultsAndSavedValuesComeBack) {
     EXPECT_EQ(defaults.lowSpeedBytesPerSec, 1024);
     EXPECT_EQ(defaults.lowSpeedSec, 30);
 
-    const ST_MORESETTINGS edited{.pageIntervalMs = 0, .lowSpeedBytesPerSec = 0, .lowSpeedSec = 5};
+    EXPECT_FALSE(defaults.oneAlbumAtATime);
+
+    ST_MORESETTINGS edited{.pageIntervalMs = 0, .lowSpeedBytesPerSec = 0, .lowSpeedSec = 5};
+    edited.oneAlbumAtATime = true;
     ASSERT_TRUE(SaveMoreSettings(edited, Folder(dir)));
     const ST_MORESETTINGS read = LoadMoreSettings(Folder(dir));
     EXPECT_EQ(read.pageIntervalMs, 0);
     EXPECT_EQ(read.lowSpeedBytesPerSec, 0);
     EXPECT_EQ(read.lowSpeedSec, 5);
+    EXPECT_TRUE(read.oneAlbumAtATime);
 }
 
 // A value a hand or a damaged file put out of range is the default again, not a broken run.

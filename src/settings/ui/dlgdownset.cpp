@@ -82,6 +82,12 @@ CDlgDownSet::CDlgDownSet(ST_DOWNPARAM& record, ST_MORESETTINGS& more, QWidget* p
     videos->setChecked(more.downloadVideos);
     form->addRow(QString(), videos);
     controls_.insert(IDC_VIDEOS, videos);
+    auto* oneAlbum = new QCheckBox(QStringLiteral("逐个相册下载"), group);
+    oneAlbum->setChecked(more.oneAlbumAtATime);
+    oneAlbum->setToolTip(QStringLiteral("一个相册下载完才开始下一个相册；"
+                                        "不选时后面的相册会用上前面相册空出的线程。"));
+    form->addRow(QString(), oneAlbum);
+    controls_.insert(IDC_ONEALBUM, oneAlbum);
     auto* ok = new QPushButton(QStringLiteral("确 定"), this);
     ok->setDefault(true);
     controls_.insert(IDC_OK, ok);
@@ -123,5 +129,6 @@ void CDlgDownSet::OnOK() {
     more_.lowSpeedSec = lowSpeedTime;
     more_.listSource = static_cast<const QComboBox*>(control(IDC_LISTSOURCE))->currentIndex();
     more_.downloadVideos = static_cast<const QCheckBox*>(control(IDC_VIDEOS))->isChecked();
+    more_.oneAlbumAtATime = static_cast<const QCheckBox*>(control(IDC_ONEALBUM))->isChecked();
     accept();
 }

@@ -20,6 +20,7 @@ class CDlgDownSet : public QDialog {
         IDC_LOWSPEEDTIME = 1006,
         IDC_LISTSOURCE = 1007,
         IDC_VIDEOS = 1008,
+        IDC_ONEALBUM = 1009,
         IDC_OK = 1023,
     };
 

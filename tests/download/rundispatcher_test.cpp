@@ -1,4 +1,4 @@
-#include "download/downpic.h"
+#include "download/rundispatcher.h"
 
 #include "download/picpool.h"
 #include "download/pictureworkers.h"
@@ -100,7 +100,7 @@ class PictureHost {
     int maxInFlight_ = 0;
 };
 
-class PoolTest : public testing::Test {
+class DispatcherTest : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -113,8 +113,33 @@ class PoolTest : public testing::Test {
         EXPECT_TRUE(WaitFor([this] { return ThreadCount() <= baseline; }));
     }
 
-    std::shared_ptr<PicPool> makePool(const ST_PICJOBLIST& list, int threads) const {
-        return std::make_shared<PicPool>(list, ST_DOWNPARAM{0, 0, uint16_t(threads), 30});
+    // An album of the pictures at the host's paths, each saved as prefix + path's number.
+    std::shared_ptr<PicPool> album(std::initializer_list<const char*> paths, int albumIndex = 0,
+                                   int threads = 3) const {
+        ST_PICJOBLIST list;
+        list.folder = jobs.folder;
+        for (const char* path : paths) {
+            const QString name = QString::fromLatin1(path).replace(u'/', u'-');
+            list.append(host.url(QString::fromLatin1(path)), name + QStringLiteral(".jpg"), {});
+        }
+        return std::make_shared<PicPool>(list, ST_DOWNPARAM{0, 0, uint16_t(threads), 30},
+                                         ST_MORESETTINGS{}, albumIndex);
+    }
+
+    // Adds the albums and waits for news until every one has ended; returns them in the order
+    // they were taken back.
+    static std::vector<std::shared_ptr<PicPool>>
+    RunAlbums(RunDispatcher& dispatcher, const std::vector<std::shared_ptr<PicPool>>& albums) {
+        for (const auto& pool : albums)
+            dispatcher.add(pool);
+        std::vector<std::shared_ptr<PicPool>> taken;
+        while (taken.size() < albums.size()) {
+            while (auto pool = dispatcher.takeEnded())
+                taken.push_back(pool);
+            if (taken.size() < albums.size())
+                dispatcher.waitForNews();
+        }
+        return taken;
     }
 
     qint64 fileSize(const QString& name) const {
@@ -139,50 +164,95 @@ void ExpectRisingProgress(const QList<PictureEnd>& ends, int total) {
     }
 }
 
-TEST_F(PoolTest, SevenJobsOnThreeThreadsStartThreeAndRefillTheSlots) {
-    for (int i = 0; i < 7; ++i)
-        jobs.append(host.url(QStringLiteral("gated/%1").arg(i)), QStringLiteral("%1.jpg").arg(i),
-                    {});
-    const auto pool = makePool(jobs, 3);
-    // More workers than the pool may use: the thread-count setting still holds.
+TEST_F(DispatcherTest, SevenJobsOnThreeThreadsStartThreeAndRefillTheSlots) {
+    const auto pool =
+        album({"gated/0", "gated/1", "gated/2", "gated/3", "gated/4", "gated/5", "gated/6"});
+    // More workers than the run may use: the thread-count setting still holds.
     PictureWorkers workers(5);
-    std::thread coordinator([&] { DownPicFunc(pool, control, window, workers); });
+    RunDispatcher dispatcher(control, window, workers, 3);
+    std::thread driver([&] { RunAlbums(dispatcher, {pool}); });
 
     ASSERT_TRUE(WaitFor([this] { return host.started().size() == 3; }));
     EXPECT_THAT(host.started(), UnorderedElementsAre(0, 1, 2));
-    EXPECT_TRUE(control.poolRunning());
+    EXPECT_EQ(control.runningFolder(), jobs.folder);
     host.open();
-    coordinator.join();
+    driver.join();
 
-    EXPECT_FALSE(control.poolRunning());
     EXPECT_EQ(host.maxInFlight(), 3);
     EXPECT_EQ(pool->completed(), 7u);
     EXPECT_EQ(pool->failed(), 0u);
     ExpectRisingProgress(window.pictureEnds(), 7);
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(fileSize(QStringLiteral("%1.jpg").arg(i)), 1000 + i);
+        EXPECT_EQ(fileSize(QStringLiteral("gated-%1.jpg").arg(i)), 1000 + i);
 }
 
-TEST_F(PoolTest, OneThreadRestsBetweenPictures) {
-    for (int i = 0; i < 2; ++i)
-        jobs.append(host.url(QStringLiteral("pic/%1").arg(i)), QStringLiteral("%1.jpg").arg(i), {});
-    const auto pool = makePool(jobs, 1);
+// The next album fills the threads the first leaves free, yet the albums come back in the
+// order they were added, and the pictures of each are counted apart.
+TEST_F(DispatcherTest, LaterAlbumsFillFreeThreadsAndEndInOrder) {
+    const auto first = album({"gated/1"}, 4);
+    const auto second = album({"pic/2", "pic/3"}, 7);
+    PictureWorkers workers(3);
+    RunDispatcher dispatcher(control, window, workers, 3);
+    std::vector<std::shared_ptr<PicPool>> taken;
+    std::thread driver([&] { taken = RunAlbums(dispatcher, {first, second}); });
+
+    ASSERT_TRUE(WaitFor([&] { return second->completed() == 2; }));
+    EXPECT_EQ(first->completed(), 0u);
+    host.open();
+    driver.join();
+
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0], first);
+    EXPECT_EQ(taken[1], second);
+    const QList<PictureEnd> ends = window.pictureEnds();
+    ASSERT_EQ(ends.size(), 3);
+    EXPECT_EQ(ends[0].albumIndex, 7);
+    EXPECT_EQ(ends[1].albumIndex, 7);
+    EXPECT_EQ(ends[1].done, 2);
+    EXPECT_EQ(ends[1].total, 2);
+    EXPECT_EQ(ends[2].albumIndex, 4);
+    EXPECT_EQ(ends[2].done, 1);
+    EXPECT_EQ(ends[2].total, 1);
+}
+
+// A page read holds one of the slots: pictures take only the others until it lets go.
+TEST_F(DispatcherTest, AHeldSlotIsNotGivenToAPicture) {
+    const auto pool = album({"gated/0", "gated/1", "gated/2"});
+    PictureWorkers workers(3);
+    RunDispatcher dispatcher(control, window, workers, 3);
+    dispatcher.holdSlot(true);
+    dispatcher.add(pool);
+    ASSERT_TRUE(WaitFor([this] { return host.started().size() == 2; }));
+    EXPECT_FALSE(dispatcher.slotFree());
+    EXPECT_EQ(dispatcher.waitingPictures(), 1);
+    dispatcher.holdSlot(false);
+    ASSERT_TRUE(WaitFor([this] { return host.started().size() == 3; }));
+    host.open();
+    while (!dispatcher.takeEnded())
+        dispatcher.waitForNews();
+    EXPECT_EQ(host.maxInFlight(), 3);
+}
+
+TEST_F(DispatcherTest, OneThreadRestsBetweenPicturesOfAnAlbum) {
+    const auto pool = album({"pic/0", "pic/1"}, 0, 1);
     PictureWorkers workers(1);
-    DownPicFunc(pool, control, window, workers);
+    RunDispatcher dispatcher(control, window, workers, 1);
+    RunAlbums(dispatcher, {pool});
 
     EXPECT_EQ(pool->completed(), 2u);
     EXPECT_EQ(host.maxInFlight(), 1);
     EXPECT_GE(host.firstGap(), std::chrono::milliseconds(1900));
 }
 
-TEST_F(PoolTest, FailuresAreCountedAndASecondAddressStandsIn) {
+TEST_F(DispatcherTest, FailuresAreCountedAndASecondAddressStandsIn) {
     jobs.append(host.url(QStringLiteral("pic/1")), QStringLiteral("a.jpg"), {});
     jobs.append(host.url(QStringLiteral("missing")), QStringLiteral("b.jpg"), {});
     jobs.append(host.url(QStringLiteral("missing")) + "\r\n" + host.url(QStringLiteral("pic/3")),
                 QStringLiteral("c.jpg"), {});
-    const auto pool = makePool(jobs, 3);
+    const auto pool = std::make_shared<PicPool>(jobs, ST_DOWNPARAM{0, 0, 3, 30});
     PictureWorkers workers(3);
-    DownPicFunc(pool, control, window, workers);
+    RunDispatcher dispatcher(control, window, workers, 3);
+    RunAlbums(dispatcher, {pool});
 
     EXPECT_EQ(pool->completed(), 3u);
     EXPECT_EQ(pool->failed(), 1u);
@@ -203,36 +273,25 @@ TEST_F(PoolTest, FailuresAreCountedAndASecondAddressStandsIn) {
     EXPECT_EQ(failed, 1);
 }
 
-// A stop cuts off the transfers under way: the pool ends with them, saves nothing of them and
-// counts them neither done nor failed; the run's workers then serve the next pool.
-TEST_F(PoolTest, AStopCutsOffTheTransfersUnderWayBeforeThePoolEnds) {
-    for (int i = 0; i < 3; ++i)
-        jobs.append(host.url(QStringLiteral("gated/%1").arg(i)), QStringLiteral("a%1.jpg").arg(i),
-                    {});
-    const auto stopped = makePool(jobs, 3);
+// A stop cuts off the transfers under way in every album: the albums end with them, save
+// nothing of them, count them neither done nor failed, and what never started never does.
+TEST_F(DispatcherTest, AStopCutsOffEveryAlbumUnderWay) {
+    const auto first = album({"gated/0", "gated/1"});
+    const auto second = album({"gated/2", "gated/3"});
     PictureWorkers workers(3);
-    std::thread coordinator([&] { DownPicFunc(stopped, control, window, workers); });
+    RunDispatcher dispatcher(control, window, workers, 3);
+    std::thread driver([&] { RunAlbums(dispatcher, {first, second}); });
     ASSERT_TRUE(WaitFor([this] { return host.started().size() == 3; }));
     control.requestStop();
-    coordinator.join();
-    EXPECT_FALSE(control.poolRunning());
-    EXPECT_EQ(stopped->completed(), 0u);
-    EXPECT_EQ(stopped->failed(), 0u);
+    driver.join();
+    EXPECT_TRUE(dispatcher.stopped());
+    EXPECT_EQ(first->completed() + second->completed(), 0u);
+    EXPECT_EQ(first->failed() + second->failed(), 0u);
     EXPECT_TRUE(window.pictureEnds().isEmpty());
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(fileSize(QStringLiteral("a%1.jpg").arg(i)), -1);
-
-    control.reset();
-    ST_PICJOBLIST next;
-    next.folder = jobs.folder;
-    next.append(host.url(QStringLiteral("pic/10")), QStringLiteral("b0.jpg"), {});
-    next.append(host.url(QStringLiteral("pic/11")), QStringLiteral("b1.jpg"), {});
-    const auto later = makePool(next, 3);
-    RecordingWindow laterWindow;
-    DownPicFunc(later, control, laterWindow, workers);
-    EXPECT_EQ(later->completed(), 2u);
-    ExpectRisingProgress(laterWindow.pictureEnds(), 2);
-    EXPECT_EQ(fileSize(QStringLiteral("b1.jpg")), 1011);
+    EXPECT_EQ(host.started().size(), 3u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(fileSize(QStringLiteral("gated-%1.jpg").arg(i)), -1);
+    EXPECT_TRUE(control.runningFolder().isEmpty());
 }
 
 } // namespace

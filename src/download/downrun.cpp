@@ -1,0 +1,227 @@
+#include "download/downrun.h"
+
+#include "download/downalbum.h"
+#include "download/downloadmessages.h"
+#include "download/picpool.h"
+#include "download/picturejob.h"
+#include "download/pictureworkers.h"
+#include "download/poolcontrol.h"
+#include "download/postprefetch.h"
+#include "download/rundispatcher.h"
+#include "model/jobwindow.h"
+#include "settings/jobsettings.h"
+#include "sites/servicemessages.h"
+#include "state/appstate.h"
+
+#include <deque>
+#include <memory>
+
+namespace {
+
+// The service limits for a while: after this many albums in a row refused, the rest would be
+// refused too.
+constexpr int RATE_LIMITED_ALBUMS_TO_STOP = 3;
+
+// An album collected, waiting for its pictures to end or for the albums before it.
+struct PendingAlbum {
+    int albumIndex = 0;
+    QString folder;
+    std::shared_ptr<PicPool> pool{}; // null when nothing of it downloads
+    AlbumResult result{};            // what it came to, when nothing of it downloads
+    QString message{};               // told once it has finished: why the run ends here
+};
+
+class RunDriver {
+  public:
+    RunDriver(AppState& state, PoolControl& control, JobWindow& window, const JobSettings& settings,
+              const std::vector<int>& selection)
+        : state_(state)
+        , window_(window)
+        , settings_(settings)
+        , selection_(selection)
+        , runFolder_(state.run.picJobs.folder)
+        , workers_(settings.down.threadCount)
+        , dispatcher_(control, window, workers_, settings.down.threadCount)
+        , prefetch_(std::chrono::milliseconds(settings.more.pageIntervalMs),
+                    [this] { dispatcher_.news(); })
+        , run_{control, window, settings, prefetch_} {}
+
+    DownloadTally run() {
+        for (;;) {
+            finishEndedAlbums();
+            if (stopped()) {
+                dispatcher_.stop();
+                halted_ = true;
+            }
+            const bool collecting = !halted_ && next_ < int(selection_.size());
+            if (!collecting && pending_.empty())
+                return tally_;
+            if (collecting && collectNext())
+                continue;
+            dispatcher_.waitForNews();
+            prefetch_.tellWaits(
+                [this](int seconds) { window_.waiting(WaitReason::RateLimited, seconds); });
+            if (pageSlotHeld_ && prefetch_.ready())
+                releasePageSlot();
+        }
+    }
+
+  private:
+    bool stopped() const { return state_.run.downState == DOWN_ABORT || run_.control.stopFlag(); }
+
+    bool oneAtATime() const { return settings_.more.oneAlbumAtATime; }
+
+    // A page read takes a slot, and goes before the pictures only while fewer wait than the
+    // run has slots; one album at a time, only once every picture of the album has started.
+    bool mayReadPage() const {
+        const int waiting = dispatcher_.waitingPictures();
+        return dispatcher_.slotFree() &&
+               (oneAtATime() ? waiting == 0 : waiting < dispatcher_.slotCount());
+    }
+
+    // Albums that share a folder read and write its record and fix its names: the later one
+    // waits for the earlier, as it would one album at a time.
+    bool mayCollect(int albumIndex) const {
+        if (pending_.empty())
+            return true;
+        if (oneAtATime() || dispatcher_.waitingPictures() >= dispatcher_.slotCount())
+            return false;
+        const QString folder =
+            AlbumFolder(runFolder_, settings_.save, state_.listed.albumList.at(albumIndex));
+        for (const PendingAlbum& album : pending_) {
+            if (album.folder == folder)
+                return false;
+        }
+        return true;
+    }
+
+    // Whether the album's post page is in, or is not needed; starts reading it when a slot
+    // allows.
+    bool pageArrived(int albumIndex) {
+        const ST_PERLISTRECORD& album = state_.listed.albumList.at(albumIndex);
+        if (state_.listed.siteIndex != SITE_LOFTER || album.listedPictures)
+            return true;
+        if (prefetch_.reading() != albumIndex) {
+            if (!mayReadPage())
+                return false;
+            prefetch_.start(albumIndex, album.pageUrl);
+            // Without a thread of its own the page is read when the album is collected.
+            if (prefetch_.reading() != albumIndex)
+                return true;
+            dispatcher_.holdSlot(true);
+            pageSlotHeld_ = true;
+        }
+        return prefetch_.ready();
+    }
+
+    void releasePageSlot() {
+        dispatcher_.holdSlot(false);
+        pageSlotHeld_ = false;
+    }
+
+    // Collects the next album when its page is in and the run has room for it.
+    bool collectNext() {
+        const int albumIndex = selection_[size_t(next_)];
+        if (!pageArrived(albumIndex) || !mayCollect(albumIndex))
+            return false;
+        const int position = ++next_;
+        ST_PICJOBLIST& jobs = state_.run.picJobs;
+        jobs.clear();
+        jobs.folder = runFolder_;
+        const ST_PERLISTRECORD& record = state_.listed.albumList.at(albumIndex);
+        window_.albumStarted({position, int(selection_.size()), albumIndex, record.name,
+                              record.listedPictures ? int(record.listedPictures->size()) : -1});
+        MarkRunning(state_.run.downState);
+        PendingAlbum album{albumIndex, AlbumFolder(runFolder_, settings_.save, record)};
+        const PageFailure failure = CollectPictures(state_, run_, albumIndex);
+        if (pageSlotHeld_)
+            releasePageSlot();
+        album.result = Collected(albumIndex, failure, album.pool);
+        rateLimitedInRow_ = failure == PageFailure::RateLimited ? rateLimitedInRow_ + 1 : 0;
+        if (failure == PageFailure::SignInNeeded) {
+            album.result.tally.signInNeeded = true;
+            album.message = SignInMessage(record.pageUrl);
+            halted_ = true;
+        } else if (rateLimitedInRow_ >= RATE_LIMITED_ALBUMS_TO_STOP) {
+            album.message = RateLimitedMessage();
+            halted_ = true;
+        }
+        pending_.push_back(std::move(album));
+        return true;
+    }
+
+    // What a collected album comes to when nothing of it downloads; otherwise its pictures
+    // join the run (pool).
+    AlbumResult Collected(int albumIndex, PageFailure failure, std::shared_ptr<PicPool>& pool) {
+        if (failure == PageFailure::Stopped)
+            return {.failure = failure};
+        if (failure != PageFailure::None)
+            return {{.failedAlbums = 1}, failure};
+        if (stopped())
+            return {.failure = PageFailure::Stopped};
+        const ST_PICJOBLIST& jobs = state_.run.picJobs;
+        const uint32_t count = uint32_t(jobs.count());
+        if (count == 0)
+            return {};
+        if (settings_.save.options & OPT_THUNDERONLY)
+            return {ListPictures(state_, albumIndex)};
+        if (workers_.count() == 0) {
+            window_.messageBox(QStringLiteral("Create thread:DownPicFunc failed."));
+            return {{count, count}};
+        }
+        window_.picturesStarted(albumIndex, int(count));
+        pool = std::make_shared<PicPool>(jobs, settings_.down, settings_.more, albumIndex);
+        dispatcher_.add(pool);
+        return {};
+    }
+
+    // The albums at the front whose pictures have all ended, in the run's order.
+    void finishEndedAlbums() {
+        while (!pending_.empty()) {
+            PendingAlbum& album = pending_.front();
+            if (album.pool) {
+                const std::shared_ptr<PicPool> ended = dispatcher_.takeEnded();
+                if (!ended)
+                    return;
+                album.result.tally = FinishAlbum(*ended, settings_);
+                if (ended->completed() < album.result.tally.pictures)
+                    album.result.failure = PageFailure::Stopped;
+            }
+            tally_ += album.result.tally;
+            window_.albumFinished({album.albumIndex, album.result.failure,
+                                   album.result.tally.pictures, album.result.tally.failed});
+            if (!album.message.isEmpty())
+                window_.messageBox(album.message);
+            pending_.pop_front();
+        }
+    }
+
+    AppState& state_;
+    JobWindow& window_;
+    const JobSettings& settings_;
+    const std::vector<int>& selection_;
+    const QString runFolder_;
+    PictureWorkers workers_;
+    RunDispatcher dispatcher_;
+    PostPrefetch prefetch_; // after the dispatcher: its reading tells the dispatcher's waiter
+    RunContext run_;
+    std::deque<PendingAlbum> pending_;
+    DownloadTally tally_;
+    int next_ = 0; // the position in the selection of the next album to collect
+    int rateLimitedInRow_ = 0;
+    bool halted_ = false; // no more albums are collected
+    bool pageSlotHeld_ = false;
+};
+
+} // namespace
+
+DownloadTally DownloadAlbums(AppState& state, PoolControl& control, JobWindow& window,
+                             const JobSettings& settings, const std::vector<int>& selection) {
+    return RunDriver(state, control, window, settings, selection).run();
+}
+
+void MarkRunning(std::atomic<uint8_t>& downState) {
+    uint8_t current = downState;
+    while (current != DOWN_ABORT && !downState.compare_exchange_weak(current, DOWN_RUNNING)) {
+    }
+}
