@@ -82,6 +82,10 @@ class Reader {
 
   private:
     bool readFlag(const QString& arg) {
+        if (arg == QLatin1String("--one-album-at-a-time")) {
+            parsed_.oneAlbumAtATime = true;
+            return true;
+        }
         if (arg == QLatin1String("--no-album-folder")) {
             addOverride([](ST_DOWNPARAM&, ST_SAVEPARAM& save) { save.albumFolderMode = 1; });
             return true;

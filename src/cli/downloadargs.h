@@ -18,6 +18,7 @@ struct DownloadArgs {
     QString dir;
     std::vector<std::pair<int, int>> albumRanges; // grid numbers, first and last; empty: all
     std::vector<Override> overrides;
+    bool oneAlbumAtATime = false; // --one-album-at-a-time
 };
 
 // False with the reason in error when the command line is malformed.

@@ -20,7 +20,9 @@ const char* const usage =
     "           [--min-kb N] [--max-kb N] [--name-base desc|seq|url] [--prefix T] [--suffix T]\n"
     "           [--replace FROM --with TO] [--album-prefix T] [--album-suffix T]\n"
     "           [--no-album-folder] [--list-only] [--orig-names] [--fix-format] [--fix-order]\n"
-    "           [--skip-downloaded] [--original|--no-original]\n"
+    "           [--skip-downloaded] [--original|--no-original] [--one-album-at-a-time]\n"
+    "Albums overlap: the next albums' pictures fill the threads an album leaves free;\n"
+    "--one-album-at-a-time starts an album only once the one before has ended.\n"
     "LIST holds grid numbers as the list verb prints them, e.g. 1-3,7 (all albums when absent).\n"
     "The options change the settings of this run only; soft.dat keeps its own.\n"
     "The global options (--cookies FILE, --page-interval SECONDS) go before or after the verb;\n"
@@ -90,6 +92,8 @@ int RunDownloadCommand(const QStringList& args, const GlobalOptions& options) {
     // After the listing, which saves the settings: these stay with this run.
     for (const DownloadArgs::Override& apply : parsed.overrides)
         apply(state.softData.downParams[SITE_LOFTER], state.softData.saveParams[SITE_LOFTER]);
+    if (parsed.oneAlbumAtATime)
+        state.moreSettings.oneAlbumAtATime = true;
 
     ProgressWindow window;
     PoolControl control;

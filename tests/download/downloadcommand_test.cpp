@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 using fakelofter::Blog;
 using fakelofter::FakeLofter;
@@ -122,6 +123,115 @@ TEST_F(DownloadCommandTest, RefusesBadArguments) {
         EXPECT_FALSE(errors.isEmpty());
     }
     EXPECT_EQ(server->count(Hit::Picture), 0);
+}
+
+// Albums that overlap save what albums one at a time save: the same folders, names and bytes,
+// download lists, records and failed lists, and the same order of file times in an album.
+class AlbumOrderTest : public DownloadCommandTest {
+  protected:
+    void SetUp() override {
+        DownloadCommandTest::SetUp();
+        server->edit([](Site& site) {
+            auto& posts = site.blogs[0].posts;
+            posts[1].pictures[2].status = 403;
+            posts[3].pictures[0].format = fakelofter::PictureFormat::Png;
+            posts[6].pictures[1].format = fakelofter::PictureFormat::Gif;
+            // Two posts of one title: their folders are told apart by number.
+            posts[8].title = posts[9].title;
+        });
+    }
+
+    struct Tree {
+        std::map<QString, QByteArray> files;  // by path in the tree
+        std::map<QString, qint64> orderTimes; // pictures' times after the album's newest
+    };
+
+    // Every file of the tree; with times, each picture's modification time as seconds after
+    // the newest picture of its folder.
+    static Tree Read(const QString& root, bool times) {
+        Tree tree;
+        std::map<QString, qint64> newest;
+        for (QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QFileInfo file = it.nextFileInfo();
+            const QString path = QDir(root).relativeFilePath(file.filePath());
+            QFile content(file.filePath());
+            EXPECT_TRUE(content.open(QIODevice::ReadOnly)) << path.toStdString();
+            tree.files[path] = content.readAll();
+            if (times && file.suffix() != u"zel" && file.suffix() != u"txt") {
+                const qint64 time = file.lastModified().toSecsSinceEpoch();
+                tree.orderTimes[path] = time;
+                qint64& folderNewest = newest[file.path()];
+                folderNewest = std::max(folderNewest, time);
+            }
+        }
+        for (auto& [path, time] : tree.orderTimes)
+            time -= newest[QFileInfo(root + u'/' + path).path()];
+        return tree;
+    }
+
+    // Downloads the blog into "overlap" and, one album at a time, into "one"; both runs end
+    // with the same exit code and fetch the same number of pictures.
+    void RunBoth(const QStringList& options) {
+        QStringList overlap = Download(options);
+        overlap[overlap.indexOf("--to") + 1] = "overlap";
+        QStringList one = Download(options + QStringList{"--one-album-at-a-time"});
+        one[one.indexOf("--to") + 1] = "one";
+        const int before = server->count(Hit::Picture);
+        const int overlapCode = Run(overlap);
+        const int overlapFetched = server->count(Hit::Picture) - before;
+        EXPECT_EQ(Run(one), overlapCode) << errors.toStdString();
+        EXPECT_EQ(server->count(Hit::Picture) - before - overlapFetched, overlapFetched);
+    }
+
+    void ExpectSameTrees(bool times) {
+        const Tree overlap = Read(work.filePath("overlap"), times);
+        const Tree one = Read(work.filePath("one"), times);
+        EXPECT_GE(overlap.files.size(), 18u);
+        ASSERT_EQ(overlap.files.size(), one.files.size());
+        for (auto a = overlap.files.begin(), b = one.files.begin(); a != overlap.files.end();
+             ++a, ++b) {
+            ASSERT_EQ(a->first, b->first);
+            // Text files line by line, so that a difference shows where it is.
+            if (a->first.endsWith(".lst") || a->first.endsWith(".txt"))
+                EXPECT_EQ(a->second.split('\n'), b->second.split('\n')) << a->first.toStdString();
+            else
+                EXPECT_TRUE(a->second == b->second) << a->first.toStdString();
+        }
+        EXPECT_EQ(overlap.orderTimes, one.orderTimes);
+    }
+};
+
+TEST_F(AlbumOrderTest, OverlappingAlbumsSaveWhatOneAtATimeSaves) {
+    const QStringList options{"--fix-format", "--fix-order", "--orig-names", "--skip-downloaded"};
+    RunBoth(options);
+    ExpectSameTrees(true);
+    EXPECT_TRUE(QFileInfo::exists(work.filePath("overlap/生成的博客")));
+    // The next run skips what is recorded and fetches the failed album again. Its fixed
+    // picture of the first run keeps that run's time, so times are compared once.
+    server->edit([](Site& site) { site.blogs[0].posts[1].pictures[2].status = 200; });
+    RunBoth(options);
+    ExpectSameTrees(false);
+}
+
+// Albums that share a folder number their pictures' names across the run and read each
+// other's record: the next run must not take the last album's record for the first's.
+TEST_F(AlbumOrderTest, AlbumsThatShareAFolderComeOutAsOneAtATime) {
+    const QStringList options{"--no-album-folder", "--name-base", "seq", "--fix-format",
+                              "--skip-downloaded", "--albums", "15-20"};
+    // The first album's big picture keeps it running while the others are collected.
+    server->edit([](Site& site) {
+        site.options.rateKBps = 1000;
+        site.blogs[0].posts[14].pictures[0].size = 400000;
+    });
+    RunBoth(options);
+    ExpectSameTrees(false);
+    RunBoth(options);
+    ExpectSameTrees(false);
+}
+
+TEST_F(AlbumOrderTest, DownloadListsAreTheSame) {
+    RunBoth({"--list-only"});
+    ExpectSameTrees(false);
 }
 
 // Today's service redirects post pages asked for faster than it allows. The stand-in's limit
