@@ -147,7 +147,8 @@ void DlgJobWindow::listEnded(const ListEnd& end) {
     });
 }
 
-void DlgJobWindow::runStarted(const RunStart&) {
+void DlgJobWindow::runStarted(const RunStart& start) {
+    progress_.runStarted(start);
     run([&] {
         setText(IDC_DOWNLOAD, QStringLiteral("终止下载"));
         lockForJob(downLockedControls, true);
@@ -155,9 +156,11 @@ void DlgJobWindow::runStarted(const RunStart&) {
 }
 
 void DlgJobWindow::albumStarted(const AlbumStart& start) {
+    progress_.albumStarted(start);
+    const QString pictures = progress_.picturesText();
     run([&] {
-        setText(IDC_STATE1, AlbumProgressText(start));
-        setText(IDC_STATE2, AlbumStartingText());
+        setText(IDC_STATE1, progress_.albumsText());
+        setText(IDC_STATE2, pictures.isEmpty() ? AlbumStartingText() : pictures);
     });
 }
 
@@ -166,19 +169,34 @@ void DlgJobWindow::picturesCounted(int albumIndex, int count) {
 }
 
 void DlgJobWindow::picturesFound(int, int count) {
-    run([&] { setText(IDC_STATE2, PicturesFoundText(count)); });
+    // While earlier albums download, their progress says more than the next album's count.
+    if (progress_.picturesText().isEmpty())
+        run([&] { setText(IDC_STATE2, PicturesFoundText(count)); });
 }
 
-void DlgJobWindow::picturesStarted(int, int) {
-    run([&] { setText(IDC_STATE2, PicturesStartedText()); });
+// Each album under way shows its own pictures in the grid's note, the status line those of all.
+void DlgJobWindow::picturesStarted(int albumIndex, int count) {
+    progress_.picturesStarted(albumIndex, count);
+    run([&] {
+        setText(IDC_STATE2, progress_.picturesStartedText());
+        dlg_.grid()->SetAlbumNote(albumIndex, PicturesDoneText(0, count));
+    });
 }
 
 void DlgJobWindow::pictureFinished(const PictureEnd& end) {
-    run([&] { setText(IDC_STATE2, PicturesDoneText(end.done, end.total)); });
+    progress_.pictureFinished(end);
+    run([&] {
+        setText(IDC_STATE2, progress_.picturesText());
+        dlg_.grid()->SetAlbumNote(end.albumIndex, PicturesDoneText(end.done, end.total));
+    });
 }
 
 void DlgJobWindow::albumFinished(const AlbumEnd& end) {
-    run([&] { dlg_.grid()->SetAlbumNote(end.albumIndex, AlbumOutcomeNote(end)); });
+    progress_.albumFinished(end);
+    run([&] {
+        dlg_.grid()->SetAlbumNote(end.albumIndex, AlbumOutcomeNote(end));
+        setText(IDC_STATE1, progress_.albumsText());
+    });
 }
 
 void DlgJobWindow::runFinished(const RunEnd& end) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frontend/runprogress.h"
 #include "model/jobwindow.h"
 
 #include <QMetaObject>
@@ -57,6 +58,7 @@ class DlgJobWindow : public JobWindow {
     int thumbnailOf(int albumIndex);
 
     CSkylarkDlg& dlg_;
+    RunProgress progress_; // the run's thread alone tells of its progress
     std::atomic<bool> closed_{false};
 };
 

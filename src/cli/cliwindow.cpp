@@ -39,17 +39,24 @@ void CliWindow::listEnded(const ListEnd& end) {
         showStatus(StatusLine::Detail, ListSourceText(end.source));
 }
 
+void CliWindow::runStarted(const RunStart& start) {
+    progress_.runStarted(start);
+}
+
 void CliWindow::albumStarted(const AlbumStart& start) {
-    showStatus(StatusLine::Job, AlbumProgressText(start));
-    showStatus(StatusLine::Detail, AlbumStartingText());
+    progress_.albumStarted(start);
+    showStatus(StatusLine::Job, progress_.albumsText());
 }
 
 void CliWindow::picturesFound(int, int count) {
-    showStatus(StatusLine::Detail, PicturesFoundText(count));
+    // While earlier albums download, their progress says more than the next album's count.
+    if (progress_.picturesText().isEmpty())
+        showStatus(StatusLine::Detail, PicturesFoundText(count));
 }
 
-void CliWindow::picturesStarted(int, int) {
-    showStatus(StatusLine::Detail, PicturesStartedText());
+void CliWindow::picturesStarted(int albumIndex, int count) {
+    progress_.picturesStarted(albumIndex, count);
+    showStatus(StatusLine::Detail, progress_.picturesStartedText());
 }
 
 void CliWindow::pictureFinished(const PictureEnd& end) {
@@ -57,10 +64,12 @@ void CliWindow::pictureFinished(const PictureEnd& end) {
         Lock lock(mutex_);
         failedPictures_.push_back({end.albumIndex, end.url, end.failure});
     }
-    showStatus(StatusLine::Detail, PicturesDoneText(end.done, end.total));
+    progress_.pictureFinished(end);
+    showStatus(StatusLine::Detail, progress_.picturesText());
 }
 
 void CliWindow::albumFinished(const AlbumEnd& end) {
+    progress_.albumFinished(end);
     if (end.outcome() != JobOutcome::Failed)
         return;
     Lock lock(mutex_);

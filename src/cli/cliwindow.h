@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frontend/runprogress.h"
 #include "model/jobwindow.h"
 
 #include <mutex>
@@ -15,7 +16,7 @@ class CliWindow : public JobWindow {
     void listStarted() override;
     void albumFound(const AlbumRow&) override {}
     void listEnded(const ListEnd& end) override;
-    void runStarted(const RunStart&) override {}
+    void runStarted(const RunStart& start) override;
     void albumStarted(const AlbumStart& start) override;
     void picturesCounted(int, int) override {}
     void picturesFound(int albumIndex, int count) override;
@@ -42,7 +43,10 @@ class CliWindow : public JobWindow {
     // Prints a status text that differs from the one the line showed before.
     virtual void showStatus(StatusLine line, const QString& text);
 
+    const RunProgress& progress() const { return progress_; }
+
   private:
+    RunProgress progress_; // the run's thread alone tells of its progress
     mutable std::mutex mutex_;
     QString shown_[2];
     int messageCount_ = 0;

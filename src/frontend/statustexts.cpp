@@ -16,8 +16,10 @@ QString ListSourceText(ListSource source) {
     return source == ListSource::AppInterface ? QStringLiteral("来源：客户端接口") : QString();
 }
 
-QString AlbumProgressText(const AlbumStart& start) {
-    return QStringLiteral("正在下载第%1/%2个图集").arg(start.position).arg(start.albums);
+QString AlbumProgressText(int first, int last, int albums) {
+    if (last <= first)
+        return QStringLiteral("正在下载第%1/%2个图集").arg(first).arg(albums);
+    return QStringLiteral("正在下载第%1-%2/%3个图集").arg(first).arg(last).arg(albums);
 }
 
 QString AlbumStartingText() {

@@ -12,7 +12,8 @@ QString ListedText(int albums);     // after it
 QString AlbumGroupText(int albums); // the album group's title after a listing; -1 while one runs
 QString ListSourceText(ListSource source);
 
-QString AlbumProgressText(const AlbumStart& start);
+// The albums under way, by their positions in the run: first to last of albums.
+QString AlbumProgressText(int first, int last, int albums);
 QString AlbumStartingText();
 QString PicturesFoundText(int count);
 QString PicturesStartedText();

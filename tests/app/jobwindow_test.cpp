@@ -84,4 +84,38 @@ TEST_F(JobWindowTest, ARunShowsEachStepAndRestoresTheWindow) {
         EXPECT_TRUE(Enabled(id)) << id;
 }
 
+// With albums overlapping, the window names the albums under way and counts the pictures of
+// them all; an album that finishes leaves the range.
+TEST_F(JobWindowTest, SeveralAlbumsUnderWayShowTheirRangeAndTheirPictures) {
+    events().runStarted({.albums = 5});
+    events().albumStarted({.position = 1, .albums = 5, .albumIndex = 0});
+    events().picturesStarted(0, 3);
+    EXPECT_EQ(Text(IDC_STATE2), QStringLiteral("已开始下载图片"));
+    events().albumStarted({.position = 2, .albums = 5, .albumIndex = 1});
+    events().picturesFound(1, 2);
+    EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("正在下载第1-2/5个图集"));
+    EXPECT_EQ(Text(IDC_STATE2), QStringLiteral("已下载0/3......"));
+
+    const struct {
+        std::function<void(JobWindow&)> event;
+        const char* albums;
+        const char* pictures;
+    } steps[] = {
+        {[](JobWindow& w) { w.picturesStarted(1, 2); }, "正在下载第1-2/5个图集", "已下载0/5......"},
+        {[](JobWindow& w) { w.pictureFinished({.albumIndex = 1, .done = 1, .total = 2}); },
+         "正在下载第1-2/5个图集", "已下载1/5......"},
+        {[](JobWindow& w) { w.albumStarted({.position = 3, .albums = 5, .albumIndex = 4}); },
+         "正在下载第1-3/5个图集", "已下载1/5......"},
+        {[](JobWindow& w) { w.pictureFinished({.albumIndex = 0, .done = 3, .total = 3}); },
+         "正在下载第1-3/5个图集", "已下载4/5......"},
+        {[](JobWindow& w) { w.albumFinished({.albumIndex = 0, .pictures = 3}); },
+         "正在下载第2-3/5个图集", "已下载4/5......"},
+    };
+    for (const auto& step : steps) {
+        step.event(events());
+        EXPECT_EQ(Text(IDC_STATE1), QString::fromUtf8(step.albums));
+        EXPECT_EQ(Text(IDC_STATE2), QString::fromUtf8(step.pictures));
+    }
+}
+
 } // namespace
