@@ -12,19 +12,21 @@ void RunProgress::runStarted(const RunStart& start) {
 void RunProgress::albumStarted(const AlbumStart& start) {
     albums_ = start.albums;
     lastStarted_ = start.position;
-    running_[start.albumIndex] = {0, std::max(start.pictures, 0)};
+    started_[start.albumIndex] = {0, std::max(start.pictures, 0)};
 }
 
 void RunProgress::picturesStarted(int albumIndex, int count) {
-    running_[albumIndex].total = count;
+    started_[albumIndex].total = count;
 }
 
 void RunProgress::pictureFinished(const PictureEnd& end) {
-    running_[end.albumIndex] = {end.done, end.total};
+    Album& album = started_[end.albumIndex];
+    album.done = end.done;
+    album.total = end.total;
 }
 
 void RunProgress::albumFinished(const AlbumEnd& end) {
-    running_.erase(end.albumIndex);
+    started_[end.albumIndex].finished = true;
     ++finished_;
 }
 
@@ -35,7 +37,7 @@ QString RunProgress::albumsText() const {
 QString RunProgress::picturesText() const {
     int done = 0;
     int total = 0;
-    for (const auto& [index, album] : running_) {
+    for (const auto& [index, album] : started_) {
         done += album.done;
         total += album.total;
     }
@@ -43,14 +45,18 @@ QString RunProgress::picturesText() const {
 }
 
 QString RunProgress::picturesStartedText() const {
-    return running_.size() == 1 ? PicturesStartedText() : picturesText();
+    const bool anyEnded = std::any_of(started_.begin(), started_.end(),
+                                      [](const auto& album) { return album.second.done > 0; });
+    return anyEnded ? picturesText() : PicturesStartedText();
 }
 
 double RunProgress::share() const {
     if (albums_ <= 0)
         return 0;
     double done = finished_;
-    for (const auto& [index, album] : running_)
-        done += album.total > 0 ? double(album.done) / album.total : 0;
+    for (const auto& [index, album] : started_) {
+        if (!album.finished && album.total > 0)
+            done += double(album.done) / album.total;
+    }
     return std::min(done / albums_, 1.0);
 }

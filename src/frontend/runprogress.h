@@ -8,7 +8,7 @@
 
 // How far a download run is, from its events: the albums under way (collected and not
 // finished, always consecutive in the run, as albums finish in the run's order) and the
-// pictures of those albums.
+// pictures of the albums collected so far.
 class RunProgress {
   public:
     void runStarted(const RunStart& start);
@@ -19,10 +19,11 @@ class RunProgress {
 
     // Which albums are under way, e.g. "正在下载第3-5/100个图集".
     QString albumsText() const;
-    // The pictures of the albums under way, done of total; empty while none has started.
+    // The pictures of the albums collected so far, done of total; empty while none has
+    // started.
     QString picturesText() const;
-    // What the pictures of an album that starts them say: that they started, when it is the
-    // only album under way, else the pictures of all.
+    // What an album that starts its pictures says: that they started, while no picture of the
+    // run has ended, else the pictures of all.
     QString picturesStartedText() const;
     // The run's share done, 0 to 1: the albums finished and the share of those under way.
     double share() const;
@@ -31,8 +32,9 @@ class RunProgress {
     struct Album {
         int done = 0;
         int total = 0;
+        bool finished = false;
     };
-    std::map<int, Album> running_; // by album index
+    std::map<int, Album> started_; // by album index
     int albums_ = 0;
     int finished_ = 0;
     int lastStarted_ = 0; // the position of the album collected last

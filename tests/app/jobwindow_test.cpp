@@ -85,7 +85,7 @@ TEST_F(JobWindowTest, ARunShowsEachStepAndRestoresTheWindow) {
 }
 
 // With albums overlapping, the window names the albums under way and counts the pictures of
-// them all; an album that finishes leaves the range.
+// every album so far; an album that finishes leaves the range, its pictures stay counted.
 TEST_F(JobWindowTest, SeveralAlbumsUnderWayShowTheirRangeAndTheirPictures) {
     events().runStarted({.albums = 5});
     events().albumStarted({.position = 1, .albums = 5, .albumIndex = 0});
@@ -101,7 +101,7 @@ TEST_F(JobWindowTest, SeveralAlbumsUnderWayShowTheirRangeAndTheirPictures) {
         const char* albums;
         const char* pictures;
     } steps[] = {
-        {[](JobWindow& w) { w.picturesStarted(1, 2); }, "正在下载第1-2/5个图集", "已下载0/5......"},
+        {[](JobWindow& w) { w.picturesStarted(1, 2); }, "正在下载第1-2/5个图集", "已开始下载图片"},
         {[](JobWindow& w) { w.pictureFinished({.albumIndex = 1, .done = 1, .total = 2}); },
          "正在下载第1-2/5个图集", "已下载1/5......"},
         {[](JobWindow& w) { w.albumStarted({.position = 3, .albums = 5, .albumIndex = 4}); },
