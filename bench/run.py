@@ -36,7 +36,8 @@ class Scenario:
     posts: int
     pictures: int  # per post
     threads: int
-    contenders: tuple
+    # wget beside Skylark and curl: one connection, so it takes minutes; --no-wget leaves it out.
+    wget: bool = False
     min_size: int = 100 * KB
     max_size: int = 3 * MB
     # The host's least time between two post pages of one client (0: no limit); Skylark keeps
@@ -47,21 +48,21 @@ class Scenario:
     source: str = "web"
 
 
-ALL = (contenders.SKYLARK, contenders.CURL, contenders.WGET)
 SCENARIOS = (
-    Scenario("big", "big albums", 10, 30, 15, ALL),
-    Scenario("typical", "typical blog", 100, 4, 15, ALL),
-    Scenario("one", "one thread", 10, 3, 1, ALL),
-    Scenario("memory", "memory: 5 MB pictures", 2, 15, 15, (contenders.SKYLARK, contenders.CURL),
-             min_size=5 * MB, max_size=5 * MB),
-    Scenario("today", "today's service: post pages 1 per 3 s", 100, 4, 15, ALL,
+    Scenario("big", "big albums", 10, 30, 15, wget=True),
+    Scenario("typical", "typical blog, web path, no page limit", 100, 4, 15, wget=True),
+    Scenario("one", "one thread", 10, 3, 1, wget=True),
+    Scenario("memory", "memory: 5 MB pictures", 2, 15, 15, min_size=5 * MB, max_size=5 * MB),
+    Scenario("today", "today's service: post pages 1 per 3 s", 100, 4, 15, wget=True,
              page_interval_ms=3000),
     Scenario("typical-app", "typical blog through the app interface, pages 1 per 3 s", 100, 4,
-             15, (contenders.SKYLARK, contenders.CURL), page_interval_ms=3000, source="app"),
+             15, page_interval_ms=3000, source="app"),
+    Scenario("small-app", "many small albums through the app interface, pages 1 per 3 s", 300,
+             1, 15, page_interval_ms=3000, source="app"),
     Scenario("big-web", "big albums on the web path, pages 1 per 3 s", 10, 30, 15,
-             (contenders.SKYLARK, contenders.CURL), page_interval_ms=3000),
+             page_interval_ms=3000),
     Scenario("big-app", "big albums through the app interface, pages 1 per 3 s", 10, 30, 15,
-             (contenders.SKYLARK, contenders.CURL), page_interval_ms=3000, source="app"),
+             page_interval_ms=3000, source="app"),
 )
 APP_LISTING_POSTS = 5000
 SECTIONS = ("micro",) + tuple(s.key for s in SCENARIOS) + ("listing", "listing-app")
@@ -84,12 +85,21 @@ class Tools:
         return tools
 
 
+def contenders_of(scenario, with_wget):
+    """Both orders of Skylark's run, curl (the reference, always), and wget when asked for."""
+    wget = (contenders.WGET,) if scenario.wget and with_wget else ()
+    return contenders.SKYLARKS + (contenders.CURL,) + wget
+
+
 @dataclass
 class Run:
     wall_s: float
     cpu_s: float
     peak_rss_mb: float
     server_cpu_s: float
+    # The most requests fake-lofter answered at once during the run: connections the contender
+    # had waiting for replies at the same time. None when the server's log does not tell.
+    at_once: int
     error: str  # None when every picture was saved with its served size
 
 
@@ -106,11 +116,21 @@ class Outcome:
     def ok(self, contender):
         return bool(self.runs[contender]) and all(r.error is None for r in self.runs[contender])
 
+    def saved(self, contender):
+        """The runs that saved every picture: a failed run's times say nothing."""
+        return [r for r in self.runs[contender] if r.error is None]
+
     def wall(self, contender):
-        return report.median([r.wall_s for r in self.runs[contender]])
+        return report.median([r.wall_s for r in self.saved(contender)])
 
     def rss(self, contender):
-        return report.median([r.peak_rss_mb for r in self.runs[contender]])
+        return report.median([r.peak_rss_mb for r in self.saved(contender)])
+
+    def above_threads(self, contender):
+        """The runs' counts of connections at once above the contender's threads."""
+        threads = threads_of(contender, self.scenario)
+        return [r.at_once for r in self.runs[contender]
+                if r.at_once is not None and r.at_once > threads]
 
 
 def progress(text):
@@ -147,18 +167,39 @@ def interface_env(server):
     return dict(os.environ, SKYLARK_LOFTER_API=server.base)
 
 
+def complaint(path):
+    """Why a command failed, as it says: its first "program: ..." line, else its last line."""
+    with open(path, encoding="utf-8", errors="replace") as file:
+        lines = [line.strip() for line in file if line.strip()]
+    said = [line for line in lines if re.match(r"[\w.-]+: ", line)] or lines[-1:]
+    return said[0][:160] if said else "no output"
+
+
+def most_at_once(requests):
+    """The most requests answered at once among the logged ones, or None when the log does
+    not count them (a fake-lofter built before it did)."""
+    counts = [r.at_once for r in requests]
+    if any(count is None for count in counts):
+        return None
+    return max(counts, default=0)
+
+
 def download_once(tools, server, scenario, contender, scratch):
     out_dir = tempfile.mkdtemp(prefix="out-", dir=scratch)
     work_dir = tempfile.mkdtemp(prefix="work-", dir=scratch)  # a first run: no soft.dat
     command = contenders.command(contender, tools.cli, server, "gen",
                                  threads_of(contender, scenario), out_dir, work_dir,
                                  scenario.page_interval_ms / 1000, scenario.source)
+    output = os.path.join(work_dir, "output.txt")
+    logged = len(server.requests())
     server_cpu = server.cpu_s()
-    measured = run_measured(command, work_dir, os.path.join(work_dir, "output.txt"),
-                            time_limit_s(scenario), interface_env(server))
+    measured = run_measured(command, work_dir, output, time_limit_s(scenario),
+                            interface_env(server))
     time.sleep(0.3)  # the server logs a reply once it was sent
     server_cpu = server.cpu_s() - server_cpu
-    error = (f"exit code {measured.exit_code}, see {work_dir}" if measured.exit_code
+    at_once = most_at_once(server.requests()[logged:])
+    error = (f"exit code {measured.exit_code} ({complaint(output)}), see {work_dir}"
+             if measured.exit_code
              else contenders.check_saved(contender, out_dir, server.pictures,
                                          server.served_sizes()))
     shutil.rmtree(out_dir)
@@ -166,7 +207,7 @@ def download_once(tools, server, scenario, contender, scratch):
         shutil.rmtree(work_dir)
     elif server.process.poll() is not None:
         error += f"; fake-lofter ended with {server.process.returncode}"
-    return Run(measured.wall_s, measured.cpu_s, measured.peak_rss_mb, server_cpu, error)
+    return Run(measured.wall_s, measured.cpu_s, measured.peak_rss_mb, server_cpu, at_once, error)
 
 
 def ideal_times(scenario, pictures, sizes):
@@ -181,94 +222,152 @@ def ideal_times(scenario, pictures, sizes):
     pause_s = PAUSE_ONE_THREAD_S if scenario.threads == 1 else 0
     implied = sum(model.makespan(album, 1, pause_s) for album in albums)
     return (model.one_pool_s(albums, scenario.threads),
-            model.pool_per_album_s(albums, scenario.threads, request_s, pause_s), implied)
+            model.pool_per_album_s(albums, scenario.threads, request_s, pause_s,
+                                   post_pages=scenario.source == "web"), implied)
 
 
-def run_downloads(tools, scenario, runs, scratch):
-    outcome = Outcome(scenario, {name: [] for name in scenario.contenders})
+def run_downloads(tools, scenario, runs, scratch, with_wget):
+    names = list(contenders_of(scenario, with_wget))
+    outcome = Outcome(scenario, {name: [] for name in names})
     description = site(scenario.posts, scenario.pictures, scenario.min_size, scenario.max_size,
                        scenario.page_interval_ms)
     with FakeLofter(tools.fake_lofter, description,
                     fresh_dir(scratch, scenario.key)) as server:
-        names = list(scenario.contenders)
         for round_ in range(runs):
             # A different order each round, so that no contender always comes first.
             for name in names[round_ % len(names):] + names[:round_ % len(names)]:
                 run = download_once(tools, server, scenario, name, scratch)
                 outcome.runs[name].append(run)
                 progress(f"  {scenario.title}, {name}, run {round_ + 1}: {run.wall_s:.2f} s, "
-                         f"{run.peak_rss_mb:.0f} MB" + (f", FAILED: {run.error}" if run.error
-                                                        else ""))
+                         f"{run.peak_rss_mb:.0f} MB, {at_once_text(run.at_once)} at once"
+                         + (f", FAILED: {run.error}" if run.error else ""))
         outcome.one_pool_s, outcome.pool_per_album_s, outcome.implied_s = ideal_times(
             scenario, server.pictures, server.served_sizes())
     return outcome
 
 
+def at_once_text(count):
+    return "?" if count is None else str(count)
+
+
 def download_table(outcomes):
+    """Medians of the runs that saved every picture; the connections at once of every run."""
     rows = []
     for outcome in outcomes:
         curl = outcome.wall(contenders.CURL)
         curl_rss = outcome.rss(contenders.CURL)
         for name, runs in outcome.runs.items():
+            saved = outcome.saved(name)
+            threads = threads_of(name, outcome.scenario)
+            counts = [r.at_once for r in runs]
+            within = ("?" if None in counts
+                      else "NO" if outcome.above_threads(name) else "yes")
             rows.append([
-                outcome.scenario.title, name, threads_of(name, outcome.scenario),
-                f"{sum(r.error is None for r in runs)}/{len(runs)}",
-                f"{outcome.wall(name):.2f}", f"{report.median([r.cpu_s for r in runs]):.2f}",
-                f"{outcome.rss(name):.1f}", f"{outcome.wall(name) / curl:.2f}",
-                f"{outcome.rss(name) / curl_rss:.2f}",
-                f"{report.median([r.server_cpu_s for r in runs]):.2f}"])
+                outcome.scenario.title, name, threads, f"{len(saved)}/{len(runs)}",
+                report.number(outcome.wall(name)),
+                report.number(report.median([r.cpu_s for r in saved])),
+                report.number(outcome.rss(name), 1),
+                ", ".join(at_once_text(c) for c in counts), within,
+                report.number(outcome.wall(name) / curl),
+                report.number(outcome.rss(name) / curl_rss),
+                report.number(report.median([r.server_cpu_s for r in saved]))])
     return report.table(["scenario", "contender", "threads", "runs saved all", "wall s",
-                         "CPU s", "peak RSS MB", "wall ÷ curl", "RSS ÷ curl", "server CPU s"],
-                        rows)
+                         "CPU s", "peak RSS MB", "connections at once, each run",
+                         "≤ threads", "wall ÷ curl", "RSS ÷ curl", "server CPU s"], rows)
 
 
 def model_table(outcomes):
     rows = [[o.scenario.title, o.scenario.threads, f"{o.one_pool_s:.2f}",
-             f"{o.wall(contenders.CURL):.2f}", f"{o.pool_per_album_s:.2f}",
-             f"{o.wall(contenders.SKYLARK):.2f}", f"{o.pool_per_album_s / o.one_pool_s:.2f}"]
+             report.number(o.wall(contenders.CURL)), report.number(o.wall(contenders.SKYLARK)),
+             f"{o.pool_per_album_s:.2f}", report.number(o.wall(contenders.SKYLARK_ONE_ALBUM)),
+             f"{o.pool_per_album_s / o.one_pool_s:.2f}"]
             for o in outcomes]
     return report.table(["scenario", "threads", "ideal, one pool s", "curl s",
-                         "ideal, one pool per album s", "skylark s",
-                         "per album ÷ one pool (ideal)"], rows)
+                         "skylark (albums overlap) s", "ideal, one pool per album s",
+                         "skylark, one album at a time s", "per album ÷ one pool (ideal)"], rows)
+
+
+# Skylark's default run (albums overlap) against curl at the same thread count: scenario key, the
+# goal's name, and the largest ratio of wall times.
+CURL_GOALS = (
+    ("big", "big albums", 1.2),
+    ("typical-app", "typical blog through the app interface", 1.5),
+    ("typical", "typical blog through the web path, no page limit", 2),
+    ("small-app", "many small albums through the app interface", 2),
+)
+TODAY_LIMIT = 1.05  # the paced run's wall time within this many times posts × interval
 
 
 def download_goals(outcomes):
+    """The goals of the download runs, all measured on Skylark's default run."""
     by_key = {o.scenario.key: o for o in outcomes}
     goals = []
-    sky, curl, wget = contenders.SKYLARK, contenders.CURL, contenders.WGET
-    if "big" in by_key:
-        o = by_key["big"]
+    sky, curl = contenders.SKYLARK, contenders.CURL
+    for key, name, limit in CURL_GOALS:
+        if key not in by_key:
+            continue
+        o = by_key[key]
+        shape = o.scenario
         ratio = o.wall(sky) / o.wall(curl)
-        goals.append(["big albums: skylark ≤ 1.3 × curl", f"{ratio:.2f} × curl",
-                      report.met(o.ok(sky) and ratio <= 1.3)])
-    if "typical" in by_key:
-        o = by_key["typical"]
-        speedup = o.wall(wget) / o.wall(sky)
-        measured = f"{speedup:.2f} × faster than wget; {o.wall(sky) / o.wall(curl):.2f} × curl"
-        goals.append(["typical blog: skylark ≥ 3 × faster than wget", measured,
-                      report.met(o.ok(sky) and speedup >= 3)])
-    if "one" in by_key:
-        o = by_key["one"]
-        ratio = o.wall(sky) / o.implied_s
-        goals.append(["one thread: skylark ≤ 1.1 × transfers + 2 s pauses",
-                      f"{o.wall(sky):.1f} s for {o.implied_s:.1f} s implied: {ratio:.2f} ×",
-                      report.met(o.ok(sky) and ratio <= 1.1)])
+        goals.append([f"{name} ({shape.posts} × {shape.pictures}, {shape.threads} threads): "
+                      f"skylark ≤ {limit:g} × curl",
+                      f"{report.number(o.wall(sky))} s for curl's "
+                      f"{report.number(o.wall(curl))} s: {report.number(ratio)} × curl",
+                      report.met(o.ok(sky) and o.ok(curl) and ratio <= limit)])
     if "today" in by_key:
         o = by_key["today"]
         paced = o.scenario.posts * o.scenario.page_interval_ms / 1000
         ratio = o.wall(sky) / paced
-        goals.append([f"today's service: skylark ≤ 1.1 × {o.scenario.posts} posts × "
+        goals.append([f"today's service (post pages 1 per {o.scenario.page_interval_ms / 1000:g}"
+                      f" s, web path): skylark ≤ {TODAY_LIMIT:g} × {o.scenario.posts} posts × "
                       f"{o.scenario.page_interval_ms / 1000:g} s",
-                      f"{o.wall(sky):.1f} s for {paced:.0f} s: {ratio:.2f} ×",
-                      report.met(o.ok(sky) and ratio <= 1.1)])
+                      f"{report.number(o.wall(sky), 1)} s for {paced:.0f} s: "
+                      f"{report.number(ratio)} ×",
+                      report.met(o.ok(sky) and ratio <= TODAY_LIMIT)])
     if "memory" in by_key:
         o = by_key["memory"]
         limit = o.scenario.threads * o.scenario.max_size / MB + 60
         peak = max(r.peak_rss_mb for r in o.runs[sky])
-        goals.append([f"peak memory, 15 threads of 5 MB pictures < {limit:.0f} MB",
+        goals.append([f"peak memory, {o.scenario.threads} threads of "
+                      f"{o.scenario.max_size // MB} MB pictures < {limit:.0f} MB",
                       f"{peak:.1f} MB (largest of the runs)",
                       report.met(o.ok(sky) and peak < limit)])
+    if "one" in by_key:
+        o = by_key["one"]
+        ratio = o.wall(sky) / o.implied_s
+        goals.append(["one thread: skylark ≤ 1.1 × transfers + 2 s pauses",
+                      f"{report.number(o.wall(sky), 1)} s for {o.implied_s:.1f} s implied: "
+                      f"{report.number(ratio)} ×",
+                      report.met(o.ok(sky) and ratio <= 1.1)])
+    if outcomes:
+        goals.append(connections_goal(outcomes))
     return goals
+
+
+def plural(count, word):
+    return word if count == 1 else word + "s"
+
+
+def connections_goal(outcomes):
+    """Skylark's connections at once never above its threads, in any run of any scenario."""
+    sky = contenders.SKYLARK
+    above = [f"{o.scenario.title} ({max(o.above_threads(sky))} for {o.scenario.threads})"
+             for o in outcomes if o.above_threads(sky)]
+    counted = [(r.at_once, o.scenario.threads, o.scenario.title)
+               for o in outcomes for r in o.runs[sky] if r.at_once is not None]
+    unknown = sum(r.at_once is None for o in outcomes for r in o.runs[sky])
+    if above:
+        measured = "above in " + ", ".join(above)
+    elif not counted:
+        measured = "not counted (fake-lofter's log has no count)"
+    else:
+        most, threads, title = max(counted, key=lambda c: (c[0] / c[1], c[0]))
+        measured = (f"never above, in {len(counted)} {plural(len(counted), 'run')}; closest: "
+                    f"{most} at once with {threads} {plural(threads, 'thread')} ({title})")
+    if unknown and counted:
+        measured += f"; {unknown} {plural(unknown, 'run')} not counted"
+    return ["connections open at once ≤ the thread count (skylark, every run)", measured,
+            report.met(not above and bool(counted) and not unknown)]
 
 
 @dataclass
@@ -399,7 +498,7 @@ def run_micro(tools, scratch):
     return text, goals
 
 
-def run_sections(tools, sections, runs, scratch):
+def run_sections(tools, sections, runs, scratch, with_wget=True):
     """The Markdown report of the sections, and the rows of their goals."""
     parts, goals = [f"## Machine\n\n{report.machine()}"], []
     if "micro" in sections:
@@ -411,17 +510,30 @@ def run_sections(tools, sections, runs, scratch):
     for scenario in SCENARIOS:
         if scenario.key in sections:
             progress(f"downloads: {scenario.title}")
-            outcomes.append(run_downloads(tools, scenario, runs, scratch))
+            outcomes.append(run_downloads(tools, scenario, runs, scratch, with_wget))
     if outcomes:
         parts.append(f"## Downloads (medians of {runs} runs; server delay {DELAY_MS} ms, "
-                     f"{RATE_KBPS // 1024} MB/s per connection)\n\n" + download_table(outcomes))
+                     f"{RATE_KBPS // 1024} MB/s per connection)\n\n"
+                     f"\"{contenders.SKYLARK}\" keeps its pool full across albums (the next "
+                     "albums' pictures start while earlier albums still download), "
+                     f"\"{contenders.SKYLARK_ONE_ALBUM}\" runs with "
+                     f"`{contenders.ONE_ALBUM_OPTION}`. Times and memory are medians of the "
+                     "runs that saved every picture. \"Connections at once\" is the most "
+                     "requests fake-lofter answered at the same time in each run (from a "
+                     "request's arrival to the last piece of its reply): never more than the "
+                     "connections the contender had waiting for replies at once.\n\n"
+                     + download_table(outcomes))
         parts.append("### What the shape of each download allows\n\nAn ideal client at the "
                      f"host's pace (every request {DELAY_MS} ms plus its bytes at "
-                     f"{RATE_KBPS // 1024} MB/s), fetching all pictures through one pool as "
-                     "curl does, or album by album with a pool that ends before the next album "
-                     "starts, as the download job does (with its post pages, each read "
-                     "during the previous album's pool when that pool leaves a thread free, "
-                     "and, with one thread, its 2 s pauses).\n\n" + model_table(outcomes))
+                     f"{RATE_KBPS // 1024} MB/s) in two shapes. \"One pool\": all pictures "
+                     "through one pool, as curl fetches them and as Skylark's default run "
+                     "keeps its threads busy across albums (its listing and post pages left "
+                     "out). \"One pool per album\": album by album, each album's pool ending "
+                     "before the next album starts, as Skylark runs with "
+                     f"`{contenders.ONE_ALBUM_OPTION}` (on the web path with its post pages, "
+                     "each read during the previous album's pool when that pool leaves a "
+                     "thread free; with one thread, its 2 s pauses).\n\n"
+                     + model_table(outcomes))
         goals += download_goals(outcomes)
     if "listing-app" in sections:
         progress("listing through the app interface")
@@ -445,6 +557,9 @@ def main():
     parser.add_argument("--only", default=",".join(SECTIONS),
                         help="comma-separated sections: " + ", ".join(SECTIONS))
     parser.add_argument("--report", help="also write the report here (Markdown)")
+    parser.add_argument("--no-wget", action="store_true",
+                        help="leave wget out (one connection: it takes minutes); curl, the "
+                             "reference, always runs")
     args = parser.parse_args()
     tools = Tools.of(os.path.abspath(args.build))
     sections = args.only.split(",")
@@ -455,7 +570,7 @@ def main():
     shutil.rmtree(scratch, ignore_errors=True)
     os.makedirs(scratch)
 
-    parts, goals = run_sections(tools, sections, args.runs, scratch)
+    parts, goals = run_sections(tools, sections, args.runs, scratch, not args.no_wget)
     parts.append("## Goals\n\n" + report.table(["goal", "measured", ""], goals))
     parts.append(f"Load average at the end: {report.load()}.")
     text = "\n\n".join(parts) + "\n"

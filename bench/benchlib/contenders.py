@@ -1,11 +1,17 @@
-"""The three downloaders fetching the same pictures, and the check of what each saved."""
+"""The downloaders fetching the same pictures, and the check of what each saved."""
 
 import os
 from urllib.parse import urlsplit
 
 CURL = "curl"
 WGET = "wget"
+# Skylark's run as users get it: its pool kept full across albums (the next albums' pictures
+# start while earlier albums still download).
 SKYLARK = "skylark-cli download"
+# The old order, one album at a time, which the option below asks for.
+SKYLARK_ONE_ALBUM = "skylark-cli download, one album at a time"
+SKYLARKS = (SKYLARK, SKYLARK_ONE_ALBUM)
+ONE_ALBUM_OPTION = "--one-album-at-a-time"
 
 
 def picture_path(url):
@@ -17,11 +23,12 @@ def command(contender, cli, server, blog, threads, out_dir, scratch_dir, page_in
             source):
     """The command line of one run, to be started in scratch_dir. Skylark lists through the
     source and keeps the host's interval between post pages; the others fetch no page."""
-    if contender == SKYLARK:
+    if contender in SKYLARKS:
         # The whole job, as a user runs it: archive, post pages, then the pictures.
+        order = [ONE_ALBUM_OPTION] if contender == SKYLARK_ONE_ALBUM else []
         return [cli, "download", server.blog_url(blog), "--to", out_dir,
-                "--threads", str(threads), "--original", "--page-interval", f"{page_interval_s:g}",
-                "--source", source]
+                "--threads", str(threads), *order, "--original",
+                "--page-interval", f"{page_interval_s:g}", "--source", source]
     if contender == CURL:
         # One output per address, so that pictures of different posts never share a name.
         config = os.path.join(scratch_dir, "curl.cfg")
@@ -55,7 +62,7 @@ def check_saved(contender, out_dir, pictures, served):
     if missing:
         return f"{len(missing)} pictures were never served whole, e.g. {missing[0]}"
     files = saved_files(out_dir)
-    if contender == SKYLARK:
+    if contender in SKYLARKS:
         # Named by the user's rules in album folders: compare the sizes as a whole. The
         # record files ("pic.zel") are the program's own.
         pictures_saved = sorted(size for path, size in files.items()

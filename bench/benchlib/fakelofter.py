@@ -2,6 +2,7 @@
 
 import json
 import os
+import re
 import signal
 import subprocess
 from dataclasses import dataclass
@@ -14,6 +15,15 @@ class Request:
     status: int
     length: int  # Content-Length of the reply, -1 when it had none
     ms: float  # time the server took, from routing the request to the end of its reply
+    # Requests the server was answering when this one began, itself included: each counted
+    # from its routing until the last piece of its reply goes out, so never more than the
+    # connections the client had waiting for replies at once. 0: no route answered it; None: a
+    # fake-lofter that does not count them.
+    at_once: int
+
+
+# "METHOD TARGET STATUS LENGTH 12.3 ms N at once"; LENGTH is empty when there was none.
+LOG_LINE = re.compile(r"(\S+) (\S+) (\d+) (\d*) ([0-9.]+) ms(?: (\d+) at once)?")
 
 
 class FakeLofter:
@@ -46,12 +56,12 @@ class FakeLofter:
             lines = file.read().splitlines()
         logged = []
         for line in lines:
-            fields = line.split(" ")
-            if len(fields) != 6 or fields[5] != "ms":
+            match = LOG_LINE.fullmatch(line)
+            if not match:
                 continue
-            method, target, status, length, ms, _ = fields
+            method, target, status, length, ms, at_once = match.groups()
             logged.append(Request(method, target, int(status), int(length) if length else -1,
-                                  float(ms)))
+                                  float(ms), None if at_once is None else int(at_once)))
         return logged
 
     def served_sizes(self):

@@ -10,6 +10,11 @@ def median(values):
     return statistics.median(values) if values else float("nan")
 
 
+def number(value, digits=2):
+    """The value with its digits, or a dash for none (the median of no run)."""
+    return "—" if value != value else f"{value:.{digits}f}"
+
+
 def table(headers, rows):
     lines = ["| " + " | ".join(headers) + " |", "|" + "---|" * len(headers)]
     lines += ["| " + " | ".join(str(cell) for cell in row) + " |" for row in rows]

@@ -44,6 +44,9 @@ const char* const rateLimitPath = "front/blog/post-redirect/rate-limiting";
 
 // Measured from the routing of a request to the end of its reply, on the thread serving it.
 thread_local Clock::time_point requestStart;
+// The requests being answered when this thread's request began, itself included; 0 for a
+// request that no route answered.
+thread_local int requestAtOnce = 0;
 
 const Blog* BlogNamed(const Site& site, const std::string& name) {
     for (const Blog& blog : site.blogs) {
@@ -113,6 +116,36 @@ const char* ImageType(PictureFormat format) {
 
 } // namespace
 
+// One request being answered, from its routing until the last piece of its reply is handed to
+// the connection. The client cannot have the whole reply before that piece, so two requests
+// counted at once were both waiting for their replies on the client's side, each on a
+// connection of its own.
+class FakeLofter::Answering {
+  public:
+    explicit Answering(FakeLofter& server)
+        : server_(server) {
+        const int now = ++server.answering_;
+        int most = server.mostAtOnce_;
+        while (now > most && !server.mostAtOnce_.compare_exchange_weak(most, now)) {
+        }
+        requestAtOnce = now;
+    }
+    ~Answering() { end(); }
+    Answering(const Answering&) = delete;
+    Answering& operator=(const Answering&) = delete;
+
+    void end() {
+        if (!ended_) {
+            ended_ = true;
+            --server_.answering_;
+        }
+    }
+
+  private:
+    FakeLofter& server_;
+    bool ended_ = false; // on the thread that serves the request only
+};
+
 FakeLofter::FakeLofter(Site site, int port, Log log)
     : server_(std::make_unique<httplib::Server>())
     , log_(std::move(log))
@@ -162,6 +195,7 @@ FakeLofter::~FakeLofter() {
 void FakeLofter::route() {
     server_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         requestStart = Clock::now();
+        requestAtOnce = 0;
         return httplib::Server::HandlerResponse::Unhandled;
     });
     if (log_) {
@@ -172,7 +206,9 @@ void FakeLofter::route() {
                 char timing[32];
                 std::snprintf(timing, sizeof timing, "%.1f ms", ms);
                 log_(request.method + " " + request.target + " " + std::to_string(response.status) +
-                     " " + response.get_header_value("Content-Length") + " " + timing);
+                     " " + response.get_header_value("Content-Length") + " " + timing + " " +
+                     std::to_string(requestAtOnce) + " at once");
+                requestAtOnce = 0;
             });
     }
     // Every route also takes the absolute form that clients send to a proxy: for this server's
@@ -217,6 +253,9 @@ void FakeLofter::route() {
 }
 
 void FakeLofter::answer(const httplib::Request& request, httplib::Response& response, Reply reply) {
+    // Held by the body's provider, which ends it before the last piece; ends with this function
+    // when no body goes out.
+    const auto answering = std::make_shared<Answering>(*this);
     ServeOptions options;
     {
         std::shared_lock lock(siteMutex_);
@@ -253,9 +292,12 @@ void FakeLofter::answer(const httplib::Request& request, httplib::Response& resp
     const Clock::time_point start = Clock::now();
     response.set_content_provider(
         size, source->type,
-        [this, source, piece, bytesPerSecond, start](std::size_t offset, std::size_t length,
-                                                     httplib::DataSink& sink) {
+        [this, source, piece, bytesPerSecond, start,
+         answering](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
             const std::size_t count = std::min(length, piece);
+            // With this piece the client can have the whole reply and ask for the next one.
+            if (count == length)
+                answering->end();
             bool written;
             if (source->picture) {
                 std::string buffer(count, '\0');

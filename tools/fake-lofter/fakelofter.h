@@ -61,7 +61,7 @@ class FakeLofter {
     using Log = std::function<void(const std::string& line)>;
 
     // Port 0 takes a free port. Throws std::runtime_error when the port cannot be bound. The log,
-    // when given, receives one line per request after its reply was sent.
+    // when given, receives one line per request after its reply was sent (see README.md).
     explicit FakeLofter(Site site, int port = 0, Log log = {});
     ~FakeLofter();
     FakeLofter(const FakeLofter&) = delete;
@@ -80,12 +80,17 @@ class FakeLofter {
 
     int count(Hit hit) const { return counts_[static_cast<std::size_t>(hit)]; }
     std::vector<RequestRecord> requests() const;
+    // The most requests answered at the same time since the start, each counted from its
+    // routing until the last piece of its reply goes out (the delay and the paced body
+    // included): never more than the connections the clients had waiting for replies at once.
+    int mostAtOnce() const { return mostAtOnce_; }
 
     // Changes what is served from the next request on, e.g. new posts between two runs.
     void edit(const std::function<void(Site&)>& change);
 
   private:
     struct Reply;
+    class Answering;
     // A picture's address, or nullopt to leave the picture out.
     using Address =
         std::function<std::optional<std::string>(const Blog&, const Post&, std::size_t index)>;
@@ -115,6 +120,8 @@ class FakeLofter {
     Site site_;
 
     std::array<std::atomic<int>, hitKinds> counts_{};
+    std::atomic<int> answering_{0};
+    std::atomic<int> mostAtOnce_{0};
     mutable std::mutex recordsMutex_;
     std::vector<RequestRecord> records_;
 
