@@ -413,6 +413,29 @@ TEST_F(DownloadRunTest, AStopWhileThePoolRunsEndsTheRunWithoutARecord) {
     EXPECT_EQ(Pictures(AlbumFolder("海边")).size(), saved);
 }
 
+// Albums overlap, yet a stop ends only the albums it cuts off: one whose pictures all ended
+// before it keeps its outcome and its record, though it finishes after the albums before it.
+TEST_F(DownloadRunTest, AStopEndsOnlyTheAlbumsItCutsOff) {
+    ServeAndList({MakePost("海边", 1, {Pic(400000)}), MakePost("旅行", 2, {Pic(3000)})},
+                 [](Site& site) { site.options.rateKBps = 100; });
+    state.softData.downParams[SITE_LOFTER].threadCount = 3;
+    StoppingWindow stopping(state, control, StoppingWindow::PictureEnded);
+    Download({0, 1}, stopping);
+
+    ASSERT_EQ(stopping.pictureEnds().size(), 1);
+    EXPECT_EQ(stopping.pictureEnds()[0].albumIndex, 1);
+    ASSERT_EQ(stopping.albumEnds().size(), 2);
+    EXPECT_EQ(stopping.albumEnds()[0].albumIndex, 0);
+    EXPECT_EQ(stopping.albumEnds()[0].outcome(), JobOutcome::Stopped);
+    EXPECT_EQ(stopping.albumEnds()[1].albumIndex, 1);
+    EXPECT_EQ(stopping.albumEnds()[1].outcome(), JobOutcome::Done);
+    EXPECT_TRUE(stopping.runEnds()[0].stopped);
+    EXPECT_FALSE(QFile::exists(AlbumFolder("海边") + RECORD_FILE_NAME));
+    EXPECT_TRUE(Pictures(AlbumFolder("海边")).isEmpty());
+    EXPECT_TRUE(QFile::exists(AlbumFolder("旅行") + RECORD_FILE_NAME));
+    EXPECT_EQ(Pictures(AlbumFolder("旅行")).size(), 1);
+}
+
 TEST_F(DownloadRunTest, AStopWhileThePostIsReadDownloadsNothing) {
     ServeAndList(ThreePosts());
     StoppingWindow stopping(state, control, StoppingWindow::PictureFound);
