@@ -99,7 +99,9 @@ class RunDriver {
     // allows.
     bool pageArrived(int albumIndex) {
         const ST_PERLISTRECORD& album = state_.listed.albumList.at(albumIndex);
-        if (state_.listed.siteIndex != SITE_LOFTER || album.listedPictures)
+        // Without workers no picture is fetched: the page is read when the album is collected.
+        if (state_.listed.siteIndex != SITE_LOFTER || album.listedPictures ||
+            dispatcher_.slotCount() == 0)
             return true;
         if (prefetch_.reading() != albumIndex) {
             if (!mayReadPage())
