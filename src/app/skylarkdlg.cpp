@@ -170,7 +170,8 @@ void CSkylarkDlg::OnSetFolder() {
 }
 
 void CSkylarkDlg::OnOpenFolder() {
-    // While a pool runs, its album's folder; the pool keeps its own copy, safe to read here.
+    // While a run downloads, the folder of its earliest album under way; the dispatcher keeps its
+    // own copy, safe to read here.
     QString folder = pool_.runningFolder();
     if (folder.isEmpty())
         folder = savePath_->currentText();
