@@ -1,7 +1,5 @@
 #include "download/poolcontrol.h"
 
-#include "download/rundispatcher.h"
-
 using Lock = std::lock_guard<std::mutex>;
 
 void PoolControl::reset() {
@@ -10,16 +8,16 @@ void PoolControl::reset() {
 
 void PoolControl::requestStop() {
     stop_ = true;
-    // A dispatcher attached after this point sees the flag at once; one attached before is
+    // Pictures attached after this point see the flag at once; those attached before are
     // stopped here.
     Lock lock(mutex_);
     if (running_)
         running_->stop();
 }
 
-void PoolControl::attach(RunDispatcher* dispatcher) {
+void PoolControl::attach(RunningPictures* pictures) {
     Lock lock(mutex_);
-    running_ = dispatcher;
+    running_ = pictures;
 }
 
 void PoolControl::detach() {

@@ -5,10 +5,20 @@
 #include <atomic>
 #include <mutex>
 
-class RunDispatcher;
+// The pictures of a run, as the window reaches them while they run.
+class RunningPictures {
+  public:
+    // Cuts off every transfer under way and starts nothing more; any thread.
+    virtual void stop() = 0;
+    // The folder of the earliest album that is not finished; empty when there is none.
+    virtual QString runningFolder() const = 0;
+
+  protected:
+    ~RunningPictures() = default;
+};
 
 // The window's hold on a download run's pictures: the stop request of the run and the
-// dispatcher of its pictures while one exists. The window owns it beside AppState.
+// pictures while they run. The window owns it beside AppState.
 class PoolControl {
   public:
     // A new run starts with no stop requested. Window thread, before the run's thread starts.
@@ -21,12 +31,12 @@ class PoolControl {
     // The folder of the earliest album whose pictures are under way; empty when none are.
     QString runningFolder() const;
 
-    // The dispatcher's: its pictures run from attach to detach.
-    void attach(RunDispatcher* dispatcher);
+    // The run's: its pictures run from attach to detach.
+    void attach(RunningPictures* pictures);
     void detach();
 
   private:
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
-    RunDispatcher* running_ = nullptr;
+    RunningPictures* running_ = nullptr;
 };

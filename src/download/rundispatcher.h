@@ -1,6 +1,7 @@
 #pragma once
 
 #include "download/picpool.h"
+#include "download/poolcontrol.h"
 
 #include <QString>
 
@@ -13,7 +14,6 @@
 
 class JobWindow;
 class PictureWorkers;
-class PoolControl;
 
 // The pictures of a run's albums on the run's workers. Albums are added in the run's order;
 // their pictures start in that order, the earliest album's first, with at most threadCount at a
@@ -21,7 +21,7 @@ class PoolControl;
 // leaves free. With one thread the host rests between two pictures of an album. The driver's
 // thread adds albums, waits for news, and takes ended albums back in the order it added them;
 // a stop may come from any thread.
-class RunDispatcher {
+class RunDispatcher final : public RunningPictures {
   public:
     RunDispatcher(PoolControl& control, JobWindow& window, PictureWorkers& workers,
                   int threadCount);
@@ -52,12 +52,10 @@ class RunDispatcher {
     void holdSlot(bool held);
     int slotCount() const { return slots_; }
 
-    // Cuts off every transfer under way and starts nothing more; any thread.
-    void stop();
+    void stop() override;
     bool stopped() const;
-
-    // The folder of the earliest album that is not taken yet; empty when there is none.
-    QString runningFolder() const;
+    // The folder of the earliest album that is not taken yet.
+    QString runningFolder() const override;
 
   private:
     struct Album {
