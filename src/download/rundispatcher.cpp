@@ -132,6 +132,9 @@ std::shared_ptr<PicPool> RunDispatcher::takeEnded() {
     if (first.running > 0 || (first.next < Total(*first.pool) && !stopped_))
         return nullptr;
     std::shared_ptr<PicPool> pool = first.pool;
+    // A later album's pool may come to live where this one did.
+    if (restingPool_ == pool.get())
+        restingPool_ = nullptr;
     albums_.pop_front();
     return pool;
 }
