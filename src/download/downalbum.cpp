@@ -12,6 +12,10 @@
 #include "settings/jobsettings.h"
 #include "state/appstate.h"
 
+bool RunStopped(const AppState& state, const PoolControl& control) {
+    return state.run.downState == DOWN_ABORT || control.stopFlag();
+}
+
 PageFailure CollectPictures(AppState& state, RunContext& run, int albumIndex) {
     JobWindow& window = run.window;
     if (state.listed.siteIndex > SITE_LOFTER) {
@@ -28,7 +32,7 @@ PageFailure CollectPictures(AppState& state, RunContext& run, int albumIndex) {
     const ServicePage page = run.prefetch.take(
         albumIndex, state.listed.albumList.at(albumIndex).pageUrl,
         [&window](int seconds) { window.waiting(WaitReason::RateLimited, seconds); },
-        [&state, &run] { return state.run.downState == DOWN_ABORT || run.control.stopFlag(); });
+        [&state, &run] { return RunStopped(state, run.control); });
     if (page.failure == PageFailure::None)
         GetLofterPictures(state, window, run.settings.save, albumIndex, page.text);
     return page.failure;

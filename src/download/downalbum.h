@@ -25,6 +25,9 @@ struct RunContext {
     PostPrefetch& prefetch;
 };
 
+// Whether the window has stopped the run.
+bool RunStopped(const AppState& state, const PoolControl& control);
+
 // Reads the album's post page (or takes the pictures the listing gave) and has the site
 // adapter collect its pictures into the run's job list; the page's failure when it could not
 // be read.

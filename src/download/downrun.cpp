@@ -67,7 +67,7 @@ class RunDriver {
     }
 
   private:
-    bool stopped() const { return state_.run.downState == DOWN_ABORT || run_.control.stopFlag(); }
+    bool stopped() const { return RunStopped(state_, run_.control); }
 
     bool oneAtATime() const { return settings_.more.oneAlbumAtATime; }
 

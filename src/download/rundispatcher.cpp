@@ -172,11 +172,6 @@ void RunDispatcher::stop() {
     changed_.notify_all();
 }
 
-bool RunDispatcher::stopped() const {
-    Lock lock(mutex_);
-    return stopped_;
-}
-
 QString RunDispatcher::runningFolder() const {
     Lock lock(mutex_);
     return albums_.empty() ? QString() : albums_.front().pool->jobs.folder;

@@ -53,7 +53,6 @@ class RunDispatcher final : public RunningPictures {
     int slotCount() const { return slots_; }
 
     void stop() override;
-    bool stopped() const;
     // The folder of the earliest album that is not taken yet.
     QString runningFolder() const override;
 

@@ -9,24 +9,29 @@ void RunProgress::runStarted(const RunStart& start) {
     albums_ = start.albums;
 }
 
+void RunProgress::count(Album& album, int done, int total) {
+    picturesDone_ += done - album.done;
+    picturesTotal_ += total - album.total;
+    album = {done, total};
+}
+
 void RunProgress::albumStarted(const AlbumStart& start) {
     albums_ = start.albums;
     lastStarted_ = start.position;
-    started_[start.albumIndex] = {0, std::max(start.pictures, 0)};
+    count(underWay_[start.albumIndex], 0, std::max(start.pictures, 0));
 }
 
 void RunProgress::picturesStarted(int albumIndex, int count) {
-    started_[albumIndex].total = count;
+    Album& album = underWay_[albumIndex];
+    this->count(album, album.done, count);
 }
 
 void RunProgress::pictureFinished(const PictureEnd& end) {
-    Album& album = started_[end.albumIndex];
-    album.done = end.done;
-    album.total = end.total;
+    count(underWay_[end.albumIndex], end.done, end.total);
 }
 
 void RunProgress::albumFinished(const AlbumEnd& end) {
-    started_[end.albumIndex].finished = true;
+    underWay_.erase(end.albumIndex);
     ++finished_;
 }
 
@@ -35,27 +40,19 @@ QString RunProgress::albumsText() const {
 }
 
 QString RunProgress::picturesText() const {
-    int done = 0;
-    int total = 0;
-    for (const auto& [index, album] : started_) {
-        done += album.done;
-        total += album.total;
-    }
-    return total > 0 ? PicturesDoneText(done, total) : QString();
+    return picturesTotal_ > 0 ? PicturesDoneText(picturesDone_, picturesTotal_) : QString();
 }
 
 QString RunProgress::picturesStartedText() const {
-    const bool anyEnded = std::any_of(started_.begin(), started_.end(),
-                                      [](const auto& album) { return album.second.done > 0; });
-    return anyEnded ? picturesText() : PicturesStartedText();
+    return picturesDone_ > 0 ? picturesText() : PicturesStartedText();
 }
 
 double RunProgress::share() const {
     if (albums_ <= 0)
         return 0;
     double done = finished_;
-    for (const auto& [index, album] : started_) {
-        if (!album.finished && album.total > 0)
+    for (const auto& [index, album] : underWay_) {
+        if (album.total > 0)
             done += double(album.done) / album.total;
     }
     return std::min(done / albums_, 1.0);

@@ -32,10 +32,16 @@ class RunProgress {
     struct Album {
         int done = 0;
         int total = 0;
-        bool finished = false;
     };
-    std::map<int, Album> started_; // by album index
+    // Sets the album's count, keeping the run's sums in step.
+    void count(Album& album, int done, int total);
+
+    std::map<int, Album> underWay_; // by album index
     int albums_ = 0;
     int finished_ = 0;
     int lastStarted_ = 0; // the position of the album collected last
+    // Of every album collected so far: a picture's end is told for hundreds of albums, so the
+    // sums are kept rather than added up each time.
+    int picturesDone_ = 0;
+    int picturesTotal_ = 0;
 };

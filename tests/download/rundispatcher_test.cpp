@@ -284,7 +284,6 @@ TEST_F(DispatcherTest, AStopCutsOffEveryAlbumUnderWay) {
     ASSERT_TRUE(WaitFor([this] { return host.started().size() == 3; }));
     control.requestStop();
     driver.join();
-    EXPECT_TRUE(dispatcher.stopped());
     EXPECT_EQ(first->completed() + second->completed(), 0u);
     EXPECT_EQ(first->failed() + second->failed(), 0u);
     EXPECT_TRUE(window.pictureEnds().isEmpty());
@@ -292,6 +291,12 @@ TEST_F(DispatcherTest, AStopCutsOffEveryAlbumUnderWay) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(fileSize(QStringLiteral("gated-%1.jpg").arg(i)), -1);
     EXPECT_TRUE(control.runningFolder().isEmpty());
+
+    // An album that comes after the stop starts nothing and ends at once.
+    const auto late = album({"pic/9"});
+    dispatcher.add(late);
+    EXPECT_EQ(dispatcher.takeEnded(), late);
+    EXPECT_EQ(host.started().size(), 3u);
 }
 
 } // namespace
