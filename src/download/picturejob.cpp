@@ -8,6 +8,7 @@
 #include "model/filename.h"
 #include "model/jobwindow.h"
 #include "model/textutils.h"
+#include "sites/pictureaddress.h"
 #include "state/appstate.h"
 
 #include <QDateTime>
@@ -20,20 +21,6 @@ namespace {
 // A name made in a folder keeps folder and name within this many characters together, as the
 // program always has; the file system's limits are kept on top of that.
 constexpr qsizetype PATH_LENGTH_LIMIT = 250;
-
-const QString addressBreak = QStringLiteral("\r\n");
-
-// Without its query the service sends the original picture instead of a resized, watermarked
-// copy. A second address after CR LF loses its own query.
-QString WithoutQuery(const QString& url) {
-    QStringList addresses = url.split(addressBreak);
-    for (QString& address : addresses) {
-        const qsizetype query = address.indexOf(u'?');
-        if (query >= 0)
-            address.truncate(query);
-    }
-    return addresses.join(addressBreak);
-}
 
 QString BaseName(const ST_SAVEPARAM& params, const ST_PERLISTRECORD& album, const QString& url,
                  const QString& description, int count) {
@@ -108,9 +95,9 @@ QString TakeExtension(QString& name, const QString& address) {
 
 // The refused picture is the one the last run into this folder started with: everything from
 // it on is already on disk.
+// A record written without the originals option, or before a host moved, names the same picture.
 bool IsRecorded(const AppState& state, const QString& url, bool originalPictures) {
-    const QString recorded =
-        originalPictures ? WithoutQuery(state.run.recordedUrl) : state.run.recordedUrl;
+    const QString recorded = NormalPictureAddress(state.run.recordedUrl, originalPictures);
     // No record means nothing is known to be on disk, even for an empty address.
     return !recorded.isEmpty() && url == recorded;
 }
@@ -141,13 +128,11 @@ QString AlbumFolder(const QString& runFolder, const ST_SAVEPARAM& params,
 }
 
 void AddPictureJob(AppState& state, JobWindow& window, const ST_SAVEPARAM& params,
-                   const QString& url, const QString& description, const QString& headerText,
+                   const QString& address, const QString& description, const QString& headerText,
                    int albumIndex) {
     const ST_PERLISTRECORD& album = state.listed.albumList.at(albumIndex);
     ST_PICJOBLIST& jobs = state.run.picJobs;
     const int count = jobs.count();
-    const bool originalPictures = params.options & OPT_ORIGINALPIC;
-    const QString address = originalPictures ? WithoutQuery(url) : url;
 
     QString name = FieldText(params.filePrefix) +
                    BaseName(params, album, address, description, count) +
@@ -160,7 +145,8 @@ void AddPictureJob(AppState& state, JobWindow& window, const ST_SAVEPARAM& param
         EnterAlbumFolder(state, params, album);
     const QString fileName = UnusedFileName(state, name, address);
 
-    if ((params.options & OPT_SKIPDOWNLOADED) && IsRecorded(state, address, originalPictures)) {
+    if ((params.options & OPT_SKIPDOWNLOADED) &&
+        IsRecorded(state, address, params.options & OPT_ORIGINALPIC)) {
         // Only a running album ends here; a stop the window asked for stays.
         uint8_t running = DOWN_RUNNING;
         state.run.downState.compare_exchange_strong(running, DOWN_ALBUMDONE);

@@ -1,6 +1,7 @@
 #include "sites/appreply.h"
 
 #include "model/filename.h"
+#include "sites/pictureaddress.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -55,16 +56,24 @@ QString TextOfHtml(const QString& html) {
     return text.trimmed().section(u'\n', 0, 0).trimmed();
 }
 
+// The uploaded file is "raw"; "orign" may name a copy with the blog's mark, which only its
+// query-less address can stand in for.
+QString Upload(const QJsonObject& picture) {
+    const QString raw = picture.value(QLatin1String("raw")).toString().trimmed();
+    if (!raw.isEmpty())
+        return NormalPictureAddress(raw, false);
+    return NormalPictureAddress(picture.value(QLatin1String("orign")).toString(), true);
+}
+
 void ReadPictures(const QJsonObject& post, bool withVideos, AppPost& read) {
     switch (read.type) {
     case PHOTO_POST:
         for (const QJsonValue& link : ArrayInText(post.value(QLatin1String("photoLinks")))) {
             const QJsonObject picture = link.toObject();
-            const QString raw = picture.value(QLatin1String("raw")).toString();
-            read.pictures.append(raw.isEmpty() ? picture.value(QLatin1String("orign")).toString()
-                                               : raw);
+            read.pictures.append(Upload(picture));
             if (read.cover.isEmpty())
-                read.cover = picture.value(QLatin1String("small")).toString();
+                read.cover =
+                    NormalPictureAddress(picture.value(QLatin1String("small")).toString(), false);
         }
         break;
     case TEXT_POST:
@@ -72,7 +81,7 @@ void ReadPictures(const QJsonObject& post, bool withVideos, AppPost& read) {
         break;
     case ANSWER_POST:
         for (const QJsonValue& image : ArrayInText(post.value(QLatin1String("images"))))
-            read.pictures.append(image.toObject().value(QLatin1String("orign")).toString());
+            read.pictures.append(Upload(image.toObject()));
         break;
     case VIDEO_POST:
         if (!withVideos) {

@@ -1,6 +1,7 @@
 #include "sites/lofterpostpictures.h"
 
 #include "model/textutils.h"
+#include "sites/pictureaddress.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -130,9 +131,10 @@ int CopySize(QStringView address) {
     return std::max(match.capturedView(1).toInt(), match.capturedView(2).toInt());
 }
 
+// Stand-ins that replay the service serve its hosts below their own address.
 bool IsPictureHostAddress(QStringView address) {
     static const QRegularExpression pictureHost(
-        QStringLiteral(R"re(^\s*(?:https?:)?//(?:imglf[\w-]*\.lf127\.net|)re"
+        QStringLiteral(R"re(^\s*(?:https?:)?//(?:[\w.-]+(?::\d+)?/)?(?:imglf[\w-]*\.lf127\.net|)re"
                        R"re(imglf[\w-]*\.nosdn[\w-]*\.127\.net|nos\.netease\.com/imglf\d*)/)re"),
         caseless);
     return pictureHost.match(address).hasMatch();
@@ -190,20 +192,9 @@ QStringList HostedAddresses(const QString& page) {
     return addresses;
 }
 
-// Old pages link the retired nos.netease.com/imglfN/ store; its files are served at
-// imglfN.lf127.net.
-QString TidyAddress(const QString& address) {
-    static const QRegularExpression legacyStore(
-        QStringLiteral(R"re(^(https?://)?nos\.netease\.com/(imglf\d*)/)re"), caseless);
-    QString tidy = address.trimmed();
-    if (tidy.startsWith(u"//"))
-        tidy.prepend(u"https:");
-    return tidy.replace(legacyStore, QStringLiteral("\\1\\2.lf127.net/"));
-}
-
-QStringList TidyAddresses(QStringList addresses) {
+QStringList NormalAddresses(QStringList addresses) {
     for (QString& address : addresses)
-        address = TidyAddress(address);
+        address = NormalPictureAddress(address, false);
     return addresses;
 }
 
@@ -242,6 +233,27 @@ bool HasPicture(const QStringList& addresses) {
                                [](const QString& address) { return !address.isEmpty(); });
 }
 
+// The blog's title link (on some classic themes holding the blog's header picture, on the
+// picture host and of full size) is the page's header, never the post: its pictures go. Bounded,
+// so that a page of unclosed tags costs no more than a few scans.
+QString WithoutTitleLinkPictures(const QString& page) {
+    static const QRegularExpression titleLink(
+        QStringLiteral(
+            R"re(<h1\b[^<>]*+>.{0,8000}?</h1\s*>)re"
+            R"re(|<a\b[^<>]*?(?:\bclass\s*=\s*["'][^"']*\bhdimg\b|\bhref\s*=\s*["']/["']))re"
+            R"re([^<>]*+>.{0,8000}?</a\s*>)re"),
+        caseless | QRegularExpression::DotMatchesEverythingOption);
+    QString kept;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& link : titleLink.globalMatch(page)) {
+        if (!link.capturedView().contains(u"<img", Qt::CaseInsensitive))
+            continue;
+        kept += QStringView(page).sliced(from, link.capturedStart() - from);
+        from = link.capturedEnd();
+    }
+    return from == 0 ? page : kept + page.sliced(from);
+}
+
 using AddressSource = QStringList (*)(const QString&);
 
 // The sources of pages without the classic content area, most trusted first.
@@ -250,11 +262,12 @@ constexpr AddressSource themeSources[] = {BigImageAddresses, InitialDataAddresse
 } // namespace
 
 QStringList LofterPostPictures(const QString& pageText) {
-    const QStringList classic = TidyAddresses(ClassicContentAddresses(pageText));
+    const QString page = WithoutTitleLinkPictures(pageText);
+    const QStringList classic = NormalAddresses(ClassicContentAddresses(page));
     if (HasPicture(classic))
         return classic;
     for (const AddressSource source : themeSources) {
-        const QStringList pictures = OnePerFile(TidyAddresses(source(pageText)));
+        const QStringList pictures = OnePerFile(NormalAddresses(source(page)));
         if (!pictures.isEmpty())
             return pictures;
     }

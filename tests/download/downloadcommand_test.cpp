@@ -216,8 +216,8 @@ TEST_F(AlbumOrderTest, OverlappingAlbumsSaveWhatOneAtATimeSaves) {
 // Albums that share a folder number their pictures' names across the run and read each
 // other's record: the next run must not take the last album's record for the first's.
 TEST_F(AlbumOrderTest, AlbumsThatShareAFolderComeOutAsOneAtATime) {
-    const QStringList options{"--no-album-folder", "--name-base", "seq", "--fix-format",
-                              "--skip-downloaded", "--albums", "15-20"};
+    const QStringList options{"--no-album-folder", "--name-base", "seq",  "--fix-format",
+                              "--skip-downloaded", "--albums",    "15-20"};
     // The first album's big picture keeps it running while the others are collected.
     server->edit([](Site& site) {
         site.options.rateKBps = 1000;
@@ -336,6 +336,30 @@ TEST_F(DownloadCommandTest, AnInterfaceListedBlogNeedsNoPostPage) {
                   .exitCode,
               0);
     EXPECT_EQ(server->count(Hit::ArchivePage), 1);
+}
+
+// As on the service's recent posts: "raw" on the retired store, which refuses it, and "orign" a
+// marked copy of another file. The uploads are saved, fetched from today's store.
+TEST_F(DownloadCommandTest, AnInterfaceListedBlogSavesTheUploadsFromTodaysStore) {
+    server->edit([](Site& site) {
+        site.options.apiRetiredRaw = true;
+        site.options.apiMarkedOrign = true;
+    });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("SKYLARK_LOFTER_API", QString::fromStdString(server->baseUrl()));
+    const CliRun run = RunCli(Download({"--no-original"}), work.path(), environment);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(run.err).contains(QStringLiteral("下载完毕")))
+        << run.err.toStdString();
+    std::vector<qint64> sizes;
+    for (QDirIterator it(work.filePath("saved"), {"*.jpg", "*.png", "*.gif"}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        sizes.push_back(it.nextFileInfo().size());
+    EXPECT_THAT(sizes, testing::UnorderedElementsAreArray(servedSizes));
+    EXPECT_EQ(server->count(Hit::Picture), 60);
+    EXPECT_EQ(server->count(Hit::RetiredStore), 0);
+    EXPECT_EQ(server->count(Hit::MarkedCopy), 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "download/picturejob.h"
 
+#include "download/lofteralbum.h"
 #include "download/pathfit.h"
 #include "download/recordfiles.h"
 #include "state/appstate.h"
@@ -429,6 +430,10 @@ class SkipTest : public PictureJobTest {
         QDir().mkpath(saveFolder + trip);
     }
     void record(const QString& url) { WriteDownloadRecord(url, saveFolder + trip + "/"); }
+    // As a source offers its pictures, normalised by the run's options.
+    void offerFromSource(const QString& url) {
+        OfferLofterPictures(state, window, params(), 2, {url});
+    }
 };
 
 TEST_F(SkipTest, stopsTheAlbumAtTheRecordedPicture) {
@@ -474,22 +479,15 @@ TEST_F(SkipTest, withoutRecordNothingIsSkippedNotEvenAnEmptyAddress) {
     EXPECT_TRUE(state.run.recordedUrl.isEmpty());
 }
 
-TEST_F(SkipTest, originalPicturesLoseTheirQueryEverywhere) {
-    params().options = OPT_ORIGINALPIC;
-    offer("http://h/p/c.jpg?imageView&w=500\r\nhttp://h/p/d.jpg?w=1");
-    EXPECT_EQ(state.run.picJobs.urls, QStringList({"http://h/p/c.jpg\r\nhttp://h/p/d.jpg"}));
-    EXPECT_EQ(state.run.picJobs.fileNames, QStringList({"d.jpg"}));
-}
-
 TEST_F(SkipTest, secondRunWithOriginalPicturesStopsAtTheFirstRunsFirstPicture) {
     params().options = OPT_SKIPDOWNLOADED | OPT_ORIGINALPIC;
-    offer("http://h/1.jpg?w=500");
-    offer("http://h/2.jpg?w=500");
+    offerFromSource("http://h/1.jpg?w=500");
+    offerFromSource("http://h/2.jpg?w=500");
     WriteDownloadRecord(state.run.picJobs.urls[0], state.run.picJobs.folder);
 
     startAlbum();
-    offer("http://h/0.jpg?w=500");
-    offer("http://h/1.jpg?w=640");
+    offerFromSource("http://h/0.jpg?w=500");
+    offerFromSource("http://h/1.jpg?w=640");
     EXPECT_EQ(state.run.picJobs.urls, QStringList({"http://h/0.jpg"}));
     EXPECT_EQ(state.run.downState.load(), DOWN_ALBUMDONE);
 }
@@ -497,8 +495,8 @@ TEST_F(SkipTest, secondRunWithOriginalPicturesStopsAtTheFirstRunsFirstPicture) {
 TEST_F(SkipTest, recordOfARunWithoutOriginalPicturesIsStillRecognised) {
     params().options = OPT_SKIPDOWNLOADED | OPT_ORIGINALPIC;
     record("http://h/1.jpg?w=500");
-    offer("http://h/0.jpg?w=500");
-    offer("http://h/1.jpg?w=500");
+    offerFromSource("http://h/0.jpg?w=500");
+    offerFromSource("http://h/1.jpg?w=500");
     EXPECT_EQ(state.run.picJobs.urls, QStringList({"http://h/0.jpg"}));
     EXPECT_EQ(state.run.downState.load(), DOWN_ALBUMDONE);
 }

@@ -36,7 +36,7 @@ QMap<QString, QString> Pictures(const QString& root) {
 
 // The same blog downloaded from pages of each theme gives the same files as from the classic
 // page: the originals, in page order. Old pages link a picture host that is gone; the program
-// fetches the same files from the new one (served by the stand-in as a proxy here).
+// fetches the same files from the new one (served below the stand-in's address here).
 TEST(PageThemes, EveryThemeGivesTheFilesOfTheClassicPage) {
     fakelofter::Blog blog;
     blog.name = "blog";
@@ -48,8 +48,6 @@ TEST(PageThemes, EveryThemeGivesTheFilesOfTheClassicPage) {
     Site site;
     site.blogs.push_back(blog);
     fakelofter::FakeLofter server(site);
-    QProcessEnvironment proxied = QProcessEnvironment::systemEnvironment();
-    proxied.insert("http_proxy", QString::fromStdString(server.baseUrl()));
 
     QMap<QString, QString> classic;
     for (const Theme theme : {Theme::Classic, Theme::BigImg, Theme::Mobile, Theme::Legacy}) {
@@ -58,7 +56,7 @@ TEST(PageThemes, EveryThemeGivesTheFilesOfTheClassicPage) {
         QTemporaryDir work;
         const CliRun run = RunCli({"download", QString::fromStdString(server.blogUrl("blog")),
                                    "--to", "saved", "--page-interval", "0"},
-                                  work.path(), proxied);
+                                  work.path());
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         const QMap<QString, QString> files = Pictures(work.filePath("saved"));
         if (theme == Theme::Classic) {

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -225,6 +227,46 @@ TEST_F(AppInterface, EachPostTypeHoldsItsPicturesInItsOwnField) {
         }
     }
     EXPECT_EQ(server.count(Hit::Picture), 10);
+}
+
+// As on the service's recent posts: "raw" names the upload on the retired store, which refuses
+// it, and "orign" a marked copy, another file; the upload is served on today's store.
+TEST_F(AppInterface, RecentPostsNameTheUploadOnTheRetiredStoreAndAMarkedCopy) {
+    server.edit([](Site& served) {
+        served.options.apiRetiredRaw = true;
+        served.options.apiMarkedOrign = true;
+    });
+    int status = 0;
+    const QJsonArray posts = Listing(ListBody("kinds.lofter.com", 0), status)["posts"].toArray();
+    ASSERT_EQ(status, 200);
+    const Blog& blog = site.blogs[kinds];
+    const QJsonArray links = Nested(posts[0]["post"]["photoLinks"]).array();
+    ASSERT_EQ(links.size(), 3);
+    const std::string path = PicturePath(blog, blog.posts[0], 0);
+    const std::string raw = links[0]["raw"].toString().toStdString();
+    const std::string orign = links[0]["orign"].toString().toStdString();
+    EXPECT_TRUE(std::regex_match(
+        raw, std::regex(server.baseUrl() + "nos\\.netease\\.com/imglf[0-9]/" + path)))
+        << raw;
+    EXPECT_EQ(orign.rfind(server.baseUrl() + "marked/" + path + "?", 0), 0u) << orign;
+    const std::string answerRaw =
+        Nested(posts[3]["post"]["images"]).array().at(0)["raw"].toString().toStdString();
+    EXPECT_NE(answerRaw.find("/nos.netease.com/imglf"), std::string::npos) << answerRaw;
+
+    const std::string below = "/" + raw.substr(server.baseUrl().size());
+    EXPECT_EQ(client.Get(below)->status, 403);
+    const std::string today = std::regex_replace(
+        below, std::regex("^/nos\\.netease\\.com/(imglf[0-9])/"), "/$1.lf127.net/");
+    const auto upload = client.Get(today);
+    const auto marked = client.Get("/marked/" + path);
+    const auto file = client.Get("/" + path);
+    ASSERT_TRUE(upload && marked && file);
+    EXPECT_EQ(upload->status, 200) << today;
+    EXPECT_EQ(upload->body, file->body);
+    EXPECT_EQ(marked->status, 200);
+    EXPECT_NE(marked->body, file->body) << "the marked copy is another file";
+    EXPECT_EQ(server.count(Hit::RetiredStore), 1);
+    EXPECT_EQ(server.count(Hit::MarkedCopy), 1);
 }
 
 TEST_F(AppInterface, UnknownBlogAndBadCallsAnswerAnErrorInTheMeta) {

@@ -83,7 +83,7 @@ TEST(FakeLofterProgram, ThemePageIntervalAndApiFailureApplyToTheGeneratedBlog) {
     httplib::Client client(base.chopped(1).toStdString());
     const auto page = client.Get(post);
     ASSERT_TRUE(page);
-    EXPECT_NE(page->body.find("http://nos.netease.com/imglf"), std::string::npos);
+    EXPECT_NE(page->body.find(base.toStdString() + "nos.netease.com/imglf"), std::string::npos);
     EXPECT_EQ(client.Get(post)->status, 302);
     const auto listing =
         client.Post("/v2.0/blogHomePage.api?product=lofter-android-7.9.10",

@@ -1,5 +1,5 @@
 // Post pages in the themes the service has used: the post's pictures stand in each theme's own
-// shape, and the retired picture host's files are reached through fake-lofter as a proxy.
+// shape, and the service's picture hosts stand below fake-lofter's address.
 
 #include "fakelofter.h"
 #include "support.h"
@@ -177,16 +177,17 @@ TEST_F(PostPageThemes, MobilePageHoldsThePicturesOnlyInItsJsonByPostType) {
 TEST_F(PostPageThemes, LegacyLinksTheRetiredHostAndLoadsSomeLazily) {
     const QString text = Decoded(Page(legacy, 1));
     const std::vector<std::string> sources = Values(text, "<img src=\"");
-    const std::vector<std::string> retired = Holding(sources, "http://nos.netease.com/");
+    const std::vector<std::string> retired =
+        Holding(sources, server.baseUrl() + "nos.netease.com/");
     EXPECT_EQ(retired, Offered(legacy, 1, false));
     // On today's host and on this server the same files stand at the same paths.
-    const std::regex retiredHost("^http://nos\\.netease\\.com/imglf[0-9]/");
-    const std::regex pictureHost("^http://imglf[0-9]\\.lf127\\.net/");
+    const std::regex retiredHost("nos\\.netease\\.com/imglf[0-9]/");
+    const std::regex pictureHost("imglf[0-9]\\.lf127\\.net/");
     std::vector<std::string> here, today;
     for (const std::string& url : retired)
-        here.push_back(std::regex_replace(url, retiredHost, server.baseUrl()));
+        here.push_back(std::regex_replace(url, retiredHost, ""));
     for (const std::string& url : Offered(legacy, 1, true))
-        today.push_back(std::regex_replace(url, pictureHost, server.baseUrl()));
+        today.push_back(std::regex_replace(url, pictureHost, ""));
     EXPECT_EQ(here, Classic(legacy, 1, false));
     EXPECT_EQ(today, Classic(legacy, 1, true));
 
@@ -200,45 +201,35 @@ TEST_F(PostPageThemes, LegacyLinksTheRetiredHostAndLoadsSomeLazily) {
     ASSERT_EQ(avatar.size(), 1u);
     EXPECT_TRUE(std::regex_match(
         avatar[0],
-        std::regex(
-            R"(http://imglf[0-9]\.lf127\.net/img/legacy/avatar\.jpg\?imageView&thumbnail=64x64)")))
+        std::regex(server.baseUrl() +
+                   R"(imglf[0-9]\.lf127\.net/img/legacy/avatar\.jpg\?imageView&thumbnail=64x64)")))
         << avatar[0];
     EXPECT_EQ(Holding(sources, Folder(legacy, 1)).size(), 3u) << "the neighbours' are other posts'";
 }
 
-// Clients reach the picture host through the server as their HTTP proxy, as curl does with
-// http_proxy set: the request line then holds the whole address.
-TEST_F(PostPageThemes, PictureHostThroughTheProxyServesTheSameFilesAndTheRetiredHostNone) {
-    const int port = std::stoi(HostOf(server).substr(HostOf(server).rfind(':') + 1));
-    const auto viaProxy = [port](const std::string& url, const httplib::Headers& headers) {
-        const std::size_t path = url.find('/', std::string("http://").size());
-        httplib::Client proxied(url.substr(0, path));
-        proxied.set_proxy("127.0.0.1", port);
-        return proxied.Get(url.substr(path), headers);
-    };
+TEST_F(PostPageThemes, TodaysPictureHostServesTheSameFilesAndTheRetiredHostNone) {
     const httplib::Headers referer = {{"Referer", server.baseUrl() + "legacy/post/x"}};
     const std::vector<std::string> today = Offered(legacy, 0, true);
     const std::vector<std::string> here = Classic(legacy, 0, true);
+    const auto path = [this](const std::string& url) {
+        return url.substr(server.baseUrl().size() - 1);
+    };
     for (std::size_t i = 0; i < today.size(); ++i) {
         for (const std::string& query : {std::string(), pageCopy}) {
-            const auto proxied = viaProxy(today[i] + query, referer);
-            const auto local =
-                client.Get(here[i].substr(server.baseUrl().size() - 1) + query, referer);
-            ASSERT_TRUE(proxied && local);
-            EXPECT_EQ(proxied->status, 200) << today[i] << query;
-            EXPECT_EQ(proxied->body, local->body) << today[i] << query;
+            const auto onHost = client.Get(path(today[i]) + query, referer);
+            const auto local = client.Get(path(here[i]) + query, referer);
+            ASSERT_TRUE(onHost && local);
+            EXPECT_EQ(onHost->status, 200) << today[i] << query;
+            EXPECT_EQ(onHost->body, local->body) << today[i] << query;
         }
     }
     EXPECT_EQ(server.count(Hit::Picture), 6);
     EXPECT_EQ(server.count(Hit::ReducedPicture), 6);
-    EXPECT_EQ(server.requests().front().target.rfind("http://imglf", 0), 0u)
-        << "sent in absolute form: " << server.requests().front().target;
 
-    EXPECT_EQ(viaProxy(today[0], {})->status, 403) << "the Referer rule holds there too";
-    EXPECT_EQ(viaProxy(Offered(legacy, 0, false)[0], referer)->status, 404);
-    EXPECT_EQ(viaProxy("http://imglf1.lf127.net/legacy/view", {})->status, 404);
-    EXPECT_EQ(viaProxy(server.baseUrl() + "legacy/view", {})->status, 200)
-        << "a client that sends everything through the proxy still reaches the blogs";
+    EXPECT_EQ(client.Get(path(today[0]))->status, 403) << "the Referer rule holds there too";
+    EXPECT_EQ(client.Get(path(Offered(legacy, 0, false)[0]), referer)->status, 403);
+    EXPECT_EQ(server.count(Hit::RetiredStore), 1);
+    EXPECT_EQ(client.Get("/imglf1.lf127.net/legacy/view")->status, 404);
 }
 
 } // namespace

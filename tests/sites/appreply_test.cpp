@@ -34,8 +34,9 @@ TEST(ReadAppPage, ReadsEachKindOfPost) {
     EXPECT_EQ(page.nextOffset, 200);
     EXPECT_EQ(page.blogNickName, QStringLiteral("春日"));
     ASSERT_EQ(page.posts.size(), 6);
-    // The raw copy when there is one; the small copy as the cover.
-    EXPECT_EQ(page.posts[0].pictures, QStringList({"http://i/1.jpg?r", "http://i/2.png?o"}));
+    // The raw copy when there is one, else the original without its query; the small copy as
+    // the cover.
+    EXPECT_EQ(page.posts[0].pictures, QStringList({"http://i/1.jpg?r", "http://i/2.png"}));
     EXPECT_EQ(page.posts[0].cover, QStringLiteral("http://i/1.jpg?s"));
     // No title: the first line of the digest's text.
     EXPECT_EQ(page.posts[1].title, QStringLiteral("第一行 & 字"));
@@ -54,6 +55,37 @@ TEST(ReadAppPage, ReadsEachKindOfPost) {
     // A list that does not parse holds nothing; a post without permalink is left out.
     EXPECT_EQ(page.posts[5].title, QStringLiteral("坏"));
     EXPECT_TRUE(page.posts[5].pictures.isEmpty());
+}
+
+// The upload is "raw", on today's store; "orign" may name a marked copy and stands in only
+// without its query, where "raw" says nothing.
+TEST(ReadAppPage, OffersTheUploadOnTodaysStore) {
+    const struct {
+        const char* name;
+        QByteArray link;
+        QString picture;
+    } cases[] = {
+        {"raw on the old store",
+         R"({\"raw\":\"http://nos.netease.com/imglf3/img/a.jpg\",\"orign\":\"http://imglf3.lf127.net/img/m.jpg?w\"})",
+         "https://imglf3.lf127.net/img/a.jpg"},
+        {"raw below a stand-in",
+         R"({\"raw\":\"http://127.0.0.1:9/nos.netease.com/imglf/img/a.jpg\"})",
+         "http://127.0.0.1:9/imglf.lf127.net/img/a.jpg"},
+        {"empty raw", R"({\"raw\":\" \",\"orign\":\"http://i/o.jpg?w=1\"})", "http://i/o.jpg"},
+        {"raw not a string", R"({\"raw\":7,\"orign\":\"http://i/o.jpg?w=1\"})", "http://i/o.jpg"},
+        {"no raw", R"({\"orign\":\"//nos.netease.com/imglf5/o.jpg?w=1\"})",
+         "https://imglf5.lf127.net/o.jpg"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray photoPost =
+            R"({"post":{"permalink":"p","type":2,"photoLinks":"[)" + c.link + R"(]"}})";
+        const QByteArray answerPost =
+            R"({"post":{"permalink":"q","type":5,"images":"[)" + c.link + R"(]"}})";
+        const AppPage page = ReadAppPage(Reply(photoPost + "," + answerPost), false);
+        ASSERT_EQ(page.posts.size(), 2) << c.name;
+        EXPECT_EQ(page.posts[0].pictures, QStringList{c.picture}) << c.name;
+        EXPECT_EQ(page.posts[1].pictures, QStringList{c.picture}) << c.name;
+    }
 }
 
 TEST(ReadAppPage, TellsWhatTheReplyIs) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -65,7 +66,7 @@ constexpr const char* legacyThemePage =
 
 struct PageCase {
     const char* name;
-    const char* page;
+    std::string page;
     QStringList expected;
 };
 
@@ -76,7 +77,7 @@ void PrintTo(const PageCase& page, std::ostream* out) {
 class PostPictures : public testing::TestWithParam<PageCase> {};
 
 TEST_P(PostPictures, ListsThePostsPictures) {
-    EXPECT_EQ(LofterPostPictures(QString::fromUtf8(GetParam().page)), GetParam().expected);
+    EXPECT_EQ(LofterPostPictures(QString::fromStdString(GetParam().page)), GetParam().expected);
 }
 
 std::string CaseName(const testing::TestParamInfo<PageCase>& info) {
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"TheFileItselfIsLargerThanAnyThumbnail",
                  R"(<a bigimgsrc="http://nos.netease.com/imglf3/img/a/1.jpg"></a>
 <a bigimgsrc="https://imglf3.lf127.net/img/a/1.jpg?imageView&thumbnail=1680x0"></a>)",
-                 {"http://imglf3.lf127.net/img/a/1.jpg"}}),
+                 {"https://imglf3.lf127.net/img/a/1.jpg"}}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -199,14 +200,44 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PageCase{"ClassicPage",
                  legacyClassicPage,
-                 {"http://imglf3.lf127.net/img/c2t5bGFyaw/1.jpg?imageView&thumbnail=500x0",
-                  "http://imglf4.lf127.net/img/c2t5bGFyaw/2.png",
-                  "http://imglf.lf127.net/img/c2t5bGFyaw/3.jpg"}},
+                 {"https://imglf3.lf127.net/img/c2t5bGFyaw/1.jpg?imageView&thumbnail=500x0",
+                  "https://imglf4.lf127.net/img/c2t5bGFyaw/2.png",
+                  "https://imglf.lf127.net/img/c2t5bGFyaw/3.jpg"}},
         PageCase{"ThemePage",
                  legacyThemePage,
-                 {"http://imglf3.lf127.net/img/c2t5bGFyaw/1.jpg",
-                  "http://imglf4.lf127.net/img/c2t5bGFyaw/2.png",
+                 {"https://imglf3.lf127.net/img/c2t5bGFyaw/1.jpg",
+                  "https://imglf4.lf127.net/img/c2t5bGFyaw/2.png",
                   "http://imglf.lf127.net/img/c2t5bGFyaw/3.jpg"}}),
+    CaseName);
+
+// The blog's header picture in the title link: full size, on the picture host.
+constexpr const char* headerPicture =
+    R"(<h1 class="title"><a class="hdimg img" href="/"><img src="https://imglf5.lf127.net/img/YXZh/header.jpg"></a></h1>)";
+
+INSTANTIATE_TEST_SUITE_P(
+    BlogHeader, PostPictures,
+    testing::Values(
+        PageCase{"TitleLinkOfAThemedPage",
+                 std::string(headerPicture) + R"(<div class="post">
+<img src="https://imglf3.lf127.net/img/a/1.jpg"><img src="https://imglf3.lf127.net/img/a/2.jpg"></div>)",
+                 {"https://imglf3.lf127.net/img/a/1.jpg", "https://imglf3.lf127.net/img/a/2.jpg"}},
+        PageCase{"TitleLinkInsideTheContentArea",
+                 R"(<div class="content-wrap">)" + std::string(headerPicture) +
+                     R"(<a href="x/view"></a><img src="https://imglf3.lf127.net/img/a/1.jpg">
+<p class="nctitle">)",
+                 {"https://imglf3.lf127.net/img/a/1.jpg"}},
+        PageCase{"HomeLinkOutsideATitle",
+                 R"(<a href='/'><IMG src="https://imglf5.lf127.net/img/YXZh/header.jpg"></a>
+<img src="https://imglf3.lf127.net/img/a/1.jpg">)",
+                 {"https://imglf3.lf127.net/img/a/1.jpg"}},
+        // A title without a picture keeps the page as it is.
+        PageCase{
+            "PostTitleInAnH1",
+            R"(<h1>标题</h1><a href="/post/1"><img src="https://imglf3.lf127.net/img/a/1.jpg"></a>)",
+            {"https://imglf3.lf127.net/img/a/1.jpg"}},
+        PageCase{"UnclosedTitle",
+                 R"(<h1><a href="/"><img src="https://imglf3.lf127.net/img/a/1.jpg">)",
+                 {"https://imglf3.lf127.net/img/a/1.jpg"}}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,7 @@
 #include "apppictures.h"
 
 #include "html.h"
+#include "pictureaddress.h"
 
 #include <QJsonDocument>
 
@@ -23,12 +24,16 @@ QString Compact(const QJsonDocument& document) {
 } // namespace
 
 std::vector<AppPicture> AppPictures(const std::string& base, const Blog& blog, const Post& post,
-                                    const AppQueries& queries) {
+                                    const AppQueries& queries, AppStores stores) {
     std::vector<AppPicture> pictures;
     for (std::size_t i = 0; i < post.pictures.size(); ++i) {
-        const std::string address = base + PicturePath(blog, post, i);
-        pictures.push_back({WithQuery(address, queries.orign), WithQuery(address, queries.middle),
-                            WithQuery(address, queries.small)});
+        const std::string path = PicturePath(blog, post, i);
+        const std::string file = base + path;
+        const std::string shown = stores.markedOrign ? MarkedCopyAddress(base, path) : file;
+        const std::string raw =
+            stores.retiredRaw ? RetiredHostAddress(base, path) : WithQuery(file, queries.orign);
+        pictures.push_back({raw, WithQuery(shown, queries.orign), WithQuery(shown, queries.middle),
+                            WithQuery(shown, queries.small)});
     }
     return pictures;
 }
@@ -51,7 +56,7 @@ QJsonArray PhotoLinks(const std::vector<AppPicture>& pictures) {
     QJsonArray links;
     for (const AppPicture& picture : pictures) {
         links.append(QJsonObject{{"orign", Text(picture.orign)},
-                                 {"raw", Text(picture.orign)},
+                                 {"raw", Text(picture.raw)},
                                  {"middle", Text(picture.middle)},
                                  {"small", Text(picture.small)},
                                  {"imgWidth", 1680},
@@ -71,7 +76,7 @@ QString TextContent(const Post& post, const std::vector<AppPicture>& pictures) {
 QJsonArray AnswerImages(const std::vector<AppPicture>& pictures) {
     QJsonArray images;
     for (const AppPicture& picture : pictures)
-        images.append(QJsonObject{{"orign", Text(picture.orign)}});
+        images.append(QJsonObject{{"orign", Text(picture.orign)}, {"raw", Text(picture.raw)}});
     return images;
 }
 

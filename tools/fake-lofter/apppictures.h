@@ -14,8 +14,9 @@ namespace fakelofter {
 // A post's pictures as the phone app's JSON holds them, alike in the mobile theme's page and in
 // the app interface; only the addresses' queries differ between the two.
 
-// One picture's addresses; "raw" is written as "orign".
+// One picture's addresses.
 struct AppPicture {
+    std::string raw; // the uploaded file
     std::string orign;
     std::string middle;
     std::string small;
@@ -28,9 +29,17 @@ struct AppQueries {
     std::string small;
 };
 
-// Every picture of the post, each at base + its path with the queries.
+// Where a post's pictures are named: by default every address is base + the picture's path, raw
+// with the orign query. With retiredRaw, raw is on the retired store below base, without query;
+// with markedOrign, orign, middle and small name the marked copy.
+struct AppStores {
+    bool retiredRaw = false;
+    bool markedOrign = false;
+};
+
+// Every picture of the post, each at its address with the queries.
 std::vector<AppPicture> AppPictures(const std::string& base, const Blog& blog, const Post& post,
-                                    const AppQueries& queries);
+                                    const AppQueries& queries, AppStores stores = {});
 
 // The number the app's JSON gives the type: 1 text, 2 photo, 4 video, 5 answer.
 int AppType(PostType type);
@@ -41,7 +50,7 @@ QJsonArray PhotoLinks(const std::vector<AppPicture>& pictures);
 // A text post's "content": its title in <p>, then each orign as <p><img src="..."></p>.
 QString TextContent(const Post& post, const std::vector<AppPicture>& pictures);
 
-// An answer's "images": the orign of each picture.
+// An answer's "images": the orign and raw of each picture.
 QJsonArray AnswerImages(const std::vector<AppPicture>& pictures);
 
 // A video post's "embed": "originUrl", the orign of its first picture, which stands for the

@@ -72,15 +72,6 @@ std::optional<std::size_t> PostIndex(const Blog& blog, const std::string& permal
     return std::nullopt;
 }
 
-// The host of an absolute-form target ("http://HOST/PATH", as clients send it to a proxy); empty
-// for the usual "/PATH".
-std::string ProxyHost(const std::string& target) {
-    const std::string scheme = "http://";
-    if (target.rfind(scheme, 0) != 0)
-        return {};
-    return target.substr(scheme.size(), target.find('/', scheme.size()) - scheme.size());
-}
-
 bool CarriesCookie(const httplib::Request& request, const std::string& cookie) {
     if (cookie.empty())
         return true;
@@ -173,8 +164,7 @@ FakeLofter::FakeLofter(Site site, int port, Log log)
     server_->set_socket_options(httplib::default_socket_options);
     if (port < 0 || ::listen(listening, SOMAXCONN) != 0)
         throw std::runtime_error("fake-lofter: cannot listen on " + host);
-    authority_ = host + ":" + std::to_string(port);
-    base_ = "http://" + authority_ + "/";
+    base_ = "http://" + host + ":" + std::to_string(port) + "/";
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // A stop that comes before the listening loop has started would be lost, and the
     // destructor would wait for that loop for ever.
@@ -211,40 +201,40 @@ void FakeLofter::route() {
                 requestAtOnce = 0;
             });
     }
-    // Every route also takes the absolute form that clients send to a proxy: for this server's
-    // own address, and for pictures also for today's picture hosts, which stand in for the
-    // internet here. Other hosts are answered 404 by the routes or the catch-all below, so that
-    // nothing leaves the machine.
-    const std::string anyHost = "(?:http://[^/]+)?";
     using Make = std::function<Reply(const httplib::Request&)>;
-    const auto serve = [this](Make make, bool onPictureHosts = false) {
-        return [this, make = std::move(make), onPictureHosts](const httplib::Request& request,
-                                                              httplib::Response& response) {
-            const std::string host = ProxyHost(request.target);
-            const bool ours =
-                host.empty() || host == authority_ || (onPictureHosts && IsPictureHost(host));
-            answer(request, response,
-                   ours ? make(request) : Reply{Hit::NotFound, 404, ErrorPage(404)});
+    const auto serve = [this](Make make) {
+        return [this, make = std::move(make)](const httplib::Request& request,
+                                              httplib::Response& response) {
+            answer(request, response, make(request));
         };
     };
-    server_->Get(anyHost + "/login", serve([this](const auto&) { return signIn(); }));
-    server_->Get(anyHost + "/" + signInPagePath, serve([this](const auto&) {
+    server_->Get("/login", serve([this](const auto&) { return signIn(); }));
+    server_->Get(std::string("/") + signInPagePath, serve([this](const auto&) {
                      return Reply{Hit::SignInPage, 200, LoginPage(base_)};
                  }));
-    server_->Get(anyHost + "/" + rateLimitPath, serve([this](const auto&) {
+    server_->Get(std::string("/") + rateLimitPath, serve([this](const auto&) {
                      return Reply{Hit::RateLimitPage, 200, RateLimitPage(base_)};
                  }));
-    server_->Get(anyHost + "/" + word + "/view",
+    server_->Get(std::string("/") + word + "/view",
                  serve(std::bind_front(&FakeLofter::archivePage, this)));
-    server_->Post(anyHost + "/" + word +
+    server_->Post(std::string("/") + word +
                       "/dwr/call/plaincall/ArchiveBean\\.getArchivePostByTime\\.dwr",
                   serve(std::bind_front(&FakeLofter::archiveCall, this)));
-    server_->Get(anyHost + "/" + word + "/post/" + word,
+    server_->Get(std::string("/") + word + "/post/" + word,
                  serve(std::bind_front(&FakeLofter::postPage, this)));
-    server_->Post(anyHost + "/v2\\.0/blogHomePage\\.api",
-                  serve(std::bind_front(&FakeLofter::apiCall, this)));
-    server_->Get(anyHost + "/img/" + word + "/" + word + "/([0-9]+)\\.([A-Za-z0-9]+)",
-                 serve(std::bind_front(&FakeLofter::picture, this), true));
+    server_->Post("/v2\\.0/blogHomePage\\.api", serve(std::bind_front(&FakeLofter::apiCall, this)));
+    // The service's picture hosts stand below this server's address: today's serves the same
+    // files as this server, the retired one refuses every picture.
+    const std::string picturePath =
+        std::string("img/") + word + "/" + word + "/([0-9]+)\\.([A-Za-z0-9]+)";
+    server_->Get(
+        "/(?:imglf[0-9]*\\.lf127\\.net/)?" + picturePath,
+        serve([this](const httplib::Request& request) { return picture(request, false); }));
+    server_->Get("/marked/" + picturePath,
+                 serve([this](const httplib::Request& request) { return picture(request, true); }));
+    server_->Get("/nos\\.netease\\.com/imglf[0-9]*/.*", serve([](const auto&) {
+                     return Reply{Hit::RetiredStore, 403, ErrorPage(403)};
+                 }));
     const auto notFound = [this](const httplib::Request& request, httplib::Response& response) {
         answer(request, response, Reply{Hit::NotFound, 404, ErrorPage(404)});
     };
@@ -357,7 +347,7 @@ FakeLofter::Reply FakeLofter::postPage(const httplib::Request& request) {
     return {Hit::PostPage, 200, PostPage(base_, *blog, *index)};
 }
 
-FakeLofter::Reply FakeLofter::picture(const httplib::Request& request) {
+FakeLofter::Reply FakeLofter::picture(const httplib::Request& request, bool marked) {
     std::shared_lock lock(siteMutex_);
     const Blog* blog = BlogNamed(site_, request.matches[1]);
     const auto index = blog ? PostIndex(*blog, request.matches[2]) : std::nullopt;
@@ -374,10 +364,12 @@ FakeLofter::Reply FakeLofter::picture(const httplib::Request& request) {
         request.get_header_value("Referer").rfind(base_, 0) != 0)
         return {Hit::Refused, 403, ErrorPage(403)};
     const bool reduced = request.has_param("imageView");
-    Reply reply{
-        reduced ? Hit::ReducedPicture : Hit::Picture, 200, {}, ImageType(FormatOf(picture))};
+    const Hit hit = marked ? Hit::MarkedCopy : reduced ? Hit::ReducedPicture : Hit::Picture;
+    Reply reply{hit, 200, {}, ImageType(FormatOf(picture))};
+    // The marked copy is another file: other bytes, whatever its size.
+    const std::uint64_t seed = SeedOf(PicturePath(*blog, *post, number - 1)) + (marked ? 1 : 0);
     reply.picture.emplace(FormatOf(picture), reduced ? ReducedSize(picture.size) : picture.size,
-                          SeedOf(PicturePath(*blog, *post, number - 1)));
+                          seed);
     return reply;
 }
 
@@ -399,7 +391,7 @@ FakeLofter::Reply FakeLofter::apiCall(const httplib::Request& request) {
     if (!query)
         return {Hit::ApiCall, 200, PostListError(400), json};
     const Blog* blog = BlogNamed(site_, query->blogName);
-    return {Hit::ApiCall, 200, PostListReply(base_, blog, *query), json};
+    return {Hit::ApiCall, 200, PostListReply(base_, blog, *query, site_.options), json};
 }
 
 FakeLofter::Reply FakeLofter::signIn() {

@@ -41,6 +41,8 @@ enum class Hit {
                     // loginRedirect the redirect to "front/login"
     Refused,        // a picture answered with 403 (no Referer) or its own status
     ApiCall,        // the phone app's interface "v2.0/blogHomePage.api", whatever it answered
+    MarkedCopy,     // "marked/img/...", a copy of a picture with the blog's mark
+    RetiredStore,   // "nos.netease.com/imglfN/...", answered 403 as the retired store does
     NotFound,
 };
 constexpr std::size_t hitKinds = static_cast<std::size_t>(Hit::NotFound) + 1;
@@ -100,7 +102,7 @@ class FakeLofter {
     Reply archivePage(const httplib::Request& request);
     Reply archiveCall(const httplib::Request& request);
     Reply postPage(const httplib::Request& request);
-    Reply picture(const httplib::Request& request);
+    Reply picture(const httplib::Request& request, bool marked);
     Reply apiCall(const httplib::Request& request);
     Reply signIn();
     Reply guarded(const Blog& blog) const;
@@ -112,7 +114,6 @@ class FakeLofter {
 
     std::unique_ptr<httplib::Server> server_;
     std::string base_;
-    std::string authority_; // "127.0.0.1:PORT", as absolute-form targets name this server
     Log log_;
     PostPageLimiter postPageLimiter_;
 

@@ -17,7 +17,8 @@ const char* const usage =
     "usage: fake-lofter [--port N] [--generate POSTS,PICS[,SEED]] [--delay-ms N]\n"
     "                   [--rate KBPS] [--gzip on|off] [--page-interval-ms N]\n"
     "                   [--theme classic|bigimg|mobile|legacy]\n"
-    "                   [--api-failure none|status500|html|meta] [--print-pictures] [--log]\n"
+    "                   [--api-failure none|status500|html|meta] [--api-retired-raw]\n"
+    "                   [--api-marked-orign] [--print-pictures] [--log]\n"
     "                   [FILE.json]\n"
     "Prints its base address as the first line, then serves until SIGINT or SIGTERM.\n";
 
@@ -63,7 +64,7 @@ int main(int argc, char* argv[]) {
     long long delayMs = -1, rateKBps = -1, pageIntervalMs = -1;
     std::optional<fakelofter::Theme> theme;
     std::optional<fakelofter::ApiFailure> apiFailure;
-    bool printPictures = false, log = false;
+    bool printPictures = false, log = false, apiRetiredRaw = false, apiMarkedOrign = false;
     std::optional<fakelofter::GenerateOptions> generate;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -75,6 +76,10 @@ int main(int argc, char* argv[]) {
             printPictures = true;
         } else if (arg == "--log") {
             log = true;
+        } else if (arg == "--api-retired-raw") {
+            apiRetiredRaw = true;
+        } else if (arg == "--api-marked-orign") {
+            apiMarkedOrign = true;
         } else if (arg == "--port" && hasValue) {
             if (!ReadNumber(argv[++i], 0, 65535, port))
                 return Fail("--port wants a number from 0 to 65535");
@@ -142,6 +147,8 @@ int main(int argc, char* argv[]) {
         site.options.postPageIntervalMs = static_cast<int>(pageIntervalMs);
     if (apiFailure)
         site.options.apiFailure = *apiFailure;
+    site.options.apiRetiredRaw = site.options.apiRetiredRaw || apiRetiredRaw;
+    site.options.apiMarkedOrign = site.options.apiMarkedOrign || apiMarkedOrign;
     if (theme) {
         for (fakelofter::Blog& blog : site.blogs)
             blog.theme = *theme;

@@ -2,8 +2,6 @@
 
 #include "picturebytes.h"
 
-#include <regex>
-
 namespace fakelofter {
 
 const char* const resizeQuery = "imageView&thumbnail=500x0&quality=96&stripmeta=0";
@@ -28,17 +26,16 @@ std::string PagePictureAddress(const std::string& base, const Blog& blog, const 
     return base + PicturePath(blog, post, index) + "?" + resizeQuery;
 }
 
-std::string PictureHostAddress(const std::string& path) {
-    return "http://imglf" + HostNumber(path) + ".lf127.net/" + path;
+std::string PictureHostAddress(const std::string& base, const std::string& path) {
+    return base + "imglf" + HostNumber(path) + ".lf127.net/" + path;
 }
 
-std::string RetiredHostAddress(const std::string& path) {
-    return "http://nos.netease.com/imglf" + HostNumber(path) + "/" + path;
+std::string RetiredHostAddress(const std::string& base, const std::string& path) {
+    return base + "nos.netease.com/imglf" + HostNumber(path) + "/" + path;
 }
 
-bool IsPictureHost(const std::string& host) {
-    static const std::regex pictureHost(R"(imglf[0-9]+\.lf127\.net(:80)?)", std::regex::icase);
-    return std::regex_match(host, pictureHost);
+std::string MarkedCopyAddress(const std::string& base, const std::string& path) {
+    return base + "marked/" + path;
 }
 
 std::optional<std::string> ThemedPictureAddress(const std::string& base, const Blog& blog,
@@ -56,7 +53,8 @@ std::optional<std::string> ThemedPictureAddress(const std::string& base, const B
             return std::nullopt;
         return base + path;
     case Theme::Legacy:
-        return original ? PictureHostAddress(path) : RetiredHostAddress(path) + "?" + resizeQuery;
+        return original ? PictureHostAddress(base, path)
+                        : RetiredHostAddress(base, path) + "?" + resizeQuery;
     }
     return original ? base + path : PagePictureAddress(base, blog, post, index);
 }

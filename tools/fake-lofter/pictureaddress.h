@@ -21,14 +21,16 @@ extern const char* const appSmallQuery;
 std::string PagePictureAddress(const std::string& base, const Blog& blog, const Post& post,
                                std::size_t index);
 
-// The picture hosts, for a path below the base address ("img/..."). Today's host
-// "http://imglfN.lf127.net/" serves the path; the retired "http://nos.netease.com/imglfN/" no
-// longer does. N is a digit that the path gives.
-std::string PictureHostAddress(const std::string& path);
-std::string RetiredHostAddress(const std::string& path);
+// The picture hosts, for a path below the base address ("img/..."), as a stand-in serves the
+// service's hosts: below its own address. Today's host "BASE/imglfN.lf127.net/" serves the path;
+// the retired "BASE/nos.netease.com/imglfN/" answers 403, as the real one does. N is a digit that
+// the path gives.
+std::string PictureHostAddress(const std::string& base, const std::string& path);
+std::string RetiredHostAddress(const std::string& base, const std::string& path);
 
-// Whether an absolute-form request's host ("name" or "name:80") is today's picture host.
-bool IsPictureHost(const std::string& host);
+// A copy of the picture with the blog's mark: another stored file, "BASE/marked/PATH", with
+// other bytes, as the app interface's "orign" names it on recent posts.
+std::string MarkedCopyAddress(const std::string& base, const std::string& path);
 
 // The address of a picture as a post page of the blog's theme offers it (entities decoded):
 // classic the page's copy, bigimg the large copy, mobile the original, legacy the page's copy on

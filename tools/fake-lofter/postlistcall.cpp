@@ -44,9 +44,11 @@ std::string Digest(const Post& post) {
     return "<p>" + Html(post.title.empty() ? post.noticeLinkTitle : post.title) + "</p>";
 }
 
-QJsonObject PostEntry(const std::string& base, const Blog& blog, const Post& post) {
+QJsonObject PostEntry(const std::string& base, const Blog& blog, const Post& post,
+                      const ServeOptions& options) {
     const std::vector<AppPicture> pictures =
-        AppPictures(base, blog, post, {appQuery, appMiddleQuery, appSmallQuery});
+        AppPictures(base, blog, post, {appQuery, appMiddleQuery, appSmallQuery},
+                    {options.apiRetiredRaw, options.apiMarkedOrign});
     const qint64 blogId = std::stoll(blog.id);
     QJsonObject entry{
         {"id", static_cast<qint64>(PostId(post))},
@@ -100,7 +102,8 @@ std::optional<PostListQuery> ParsePostListCall(const std::string& body) {
     return query;
 }
 
-std::string PostListReply(const std::string& base, const Blog* blog, const PostListQuery& query) {
+std::string PostListReply(const std::string& base, const Blog* blog, const PostListQuery& query,
+                          const ServeOptions& options) {
     if (!blog)
         return PostListError(4200);
     const std::vector<const Post*> posts = NewestFirst(*blog);
@@ -108,7 +111,7 @@ std::string PostListReply(const std::string& base, const Blog* blog, const PostL
     const std::size_t end = std::min(posts.size(), first + query.limit);
     QJsonArray entries;
     for (std::size_t i = first; i < end; ++i)
-        entries.append(PostEntry(base, *blog, *posts[i]));
+        entries.append(PostEntry(base, *blog, *posts[i], options));
     const qint64 next = end < posts.size() ? static_cast<qint64>(end) : -1;
     return Reply(200, "", QJsonObject{{"posts", entries}, {"offset", next}});
 }

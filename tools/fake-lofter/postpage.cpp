@@ -27,7 +27,7 @@ std::string PostName(const Post& post) {
 
 std::string AvatarAddress(const std::string& base, const Blog& blog) {
     const std::string path = "img/" + blog.name + "/avatar.jpg";
-    return (blog.theme == Theme::Legacy ? PictureHostAddress(path) : base + path) + "?" +
+    return (blog.theme == Theme::Legacy ? PictureHostAddress(base, path) : base + path) + "?" +
            avatarQuery;
 }
 
@@ -41,10 +41,10 @@ std::string Neighbour(const std::string& base, const Blog& blog, std::size_t ind
     std::string out =
         "<li><a href=\"" + Html(base + blog.name + "/post/" + post.permalink) + "\">" + label;
     if (!post.pictures.empty()) {
-        const std::string address =
-            blog.theme == Theme::Legacy
-                ? PictureHostAddress(PicturePath(blog, post, 0)) + "?imageView&thumbnail=164x164"
-                : PagePictureAddress(base, blog, post, 0);
+        const std::string address = blog.theme == Theme::Legacy
+                                        ? PictureHostAddress(base, PicturePath(blog, post, 0)) +
+                                              "?imageView&thumbnail=164x164"
+                                        : PagePictureAddress(base, blog, post, 0);
         out += "<img src=\"" + Html(address) + "\" />";
     }
     return out + Html(PostName(post)) + "</a></li>\n";
@@ -83,11 +83,11 @@ std::string MobilePost(const std::string& base, const Blog& blog, const Post& po
 }
 
 // Pages of the old layout load every second picture lazily, from "data-src".
-std::string LegacyPost(const Blog& blog, const Post& post) {
+std::string LegacyPost(const std::string& base, const Blog& blog, const Post& post) {
     std::string out = "<div class=\"postinner\">\n<h2>" + Html(post.title) + "</h2>\n";
     for (std::size_t i = 0; i < post.pictures.size(); ++i) {
         const std::string address =
-            Html(RetiredHostAddress(PicturePath(blog, post, i)) + "?" + resizeQuery);
+            Html(RetiredHostAddress(base, PicturePath(blog, post, i)) + "?" + resizeQuery);
         out += "<p><img src=\"" + address + "\"" +
                (i % 2 ? " data-src=\"" + address + "\"" : std::string()) + " /></p>\n";
     }
@@ -104,7 +104,7 @@ std::string ThemedPost(const std::string& base, const Blog& blog, const Post& po
     case Theme::Mobile:
         return MobilePost(base, blog, post);
     case Theme::Legacy:
-        return LegacyPost(blog, post);
+        return LegacyPost(base, blog, post);
     }
     return ClassicPost(base, blog, post);
 }

@@ -247,7 +247,9 @@ class Reader {
                     "site") ||
             !oneOf(object, "rateLimitStatus", site.options.rateLimitStatus, {302, 429, 503},
                    "site") ||
-            !choice(object, "apiFailure", site.options.apiFailure, apiFailureNames, "site"))
+            !choice(object, "apiFailure", site.options.apiFailure, apiFailureNames, "site") ||
+            !flag(object, "apiRetiredRaw", site.options.apiRetiredRaw, "site") ||
+            !flag(object, "apiMarkedOrign", site.options.apiMarkedOrign, "site"))
             return false;
         if (object.contains("rateLimitRetryAfter")) {
             int seconds = 0;

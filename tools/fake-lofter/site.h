@@ -65,6 +65,11 @@ struct ServeOptions {
     std::optional<int> rateLimitRetryAfter; // seconds, sent with a refusal when set
     int rateLimitStatus = 302;              // 302 (to the notice page), 429 or 503
     ApiFailure apiFailure = ApiFailure::None;
+    // How the app interface's photo links name pictures, as on the service's recent posts:
+    // "raw" on the retired store (below this server's address), and "orign" (with "middle" and
+    // "small") naming a marked copy, another file than "raw".
+    bool apiRetiredRaw = false;
+    bool apiMarkedOrign = false;
 };
 
 struct Site {
