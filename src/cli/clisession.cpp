@@ -19,11 +19,19 @@ CliSession::CliSession() {
 }
 
 bool CliSession::start(const GlobalOptions& options) {
+    useSettings(options);
+    return LoadCookies(state.workFolder, options);
+}
+
+void CliSession::useSettings(const GlobalOptions& options) {
     if (options.pageIntervalMs)
         state.moreSettings.pageIntervalMs = *options.pageIntervalMs;
     if (options.listSource)
         state.moreSettings.listSource = *options.listSource;
-    return LoadCookies(state.workFolder, options);
+    if (options.limitRateKBps)
+        state.moreSettings.limitRateKBps = *options.limitRateKBps;
+    if (options.noReadPause)
+        state.moreSettings.pauseAfterRead = false;
 }
 
 PageFailure CliSession::listBlog(const QString& address) {

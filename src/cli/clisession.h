@@ -9,9 +9,12 @@
 struct CliSession {
     CliSession();
 
-    // Applies the global options: the cookies of --cookies and the page interval of this run.
-    // False (told on stderr) when the cookie file cannot be read.
+    // Applies the global options: the settings of this run (useSettings) and the cookies of
+    // --cookies. False (told on stderr) when the cookie file cannot be read.
     bool start(const GlobalOptions& options);
+
+    // The settings the global options give this run instead of those of the files.
+    void useSettings(const GlobalOptions& options);
 
     // Lists the blog as "获取相册" does; why the service's pages ended it early, if they did.
     PageFailure listBlog(const QString& address);

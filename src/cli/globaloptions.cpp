@@ -35,13 +35,56 @@ bool ReadSource(const QString& text, GlobalOptions& options, QString& error) {
     return false;
 }
 
+// Non-numeric is a malformed command line; 0, negative and beyond what any line carries are no
+// limit.
+bool ReadLimitRate(const QString& text, GlobalOptions& options, QString& error) {
+    bool ok = false;
+    const qlonglong kilobytes = text.trimmed().toLongLong(&ok);
+    if (!ok) {
+        error = QStringLiteral("--limit-rate wants KB a second (0: no limit)");
+        return false;
+    }
+    options.limitRateKBps = kilobytes > 0 && kilobytes <= LIMIT_RATE_MAX_KBPS ? int(kilobytes) : 0;
+    return true;
+}
+
+bool ReadCookieFile(const QString& text, GlobalOptions& options, QString&) {
+    options.cookieFile = text;
+    return true;
+}
+
+struct ValueOption {
+    const char* name;
+    bool (*read)(const QString& value, GlobalOptions& options, QString& error);
+};
+
+const ValueOption valueOptions[] = {
+    {"--cookies", ReadCookieFile},
+    {"--page-interval", ReadPageInterval},
+    {"--source", ReadSource},
+    {"--limit-rate", ReadLimitRate},
+};
+
+const ValueOption* ValueOptionNamed(const QString& name) {
+    for (const ValueOption& option : valueOptions) {
+        if (name == QLatin1String(option.name))
+            return &option;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool TakeGlobalOptions(QStringList& args, GlobalOptions& options, QString& error) {
     for (qsizetype i = 0; i < args.size();) {
         const QString name = args[i];
-        if (name != QLatin1String("--cookies") && name != QLatin1String("--page-interval") &&
-            name != QLatin1String("--source")) {
+        if (name == QLatin1String("--no-read-pause")) {
+            options.noReadPause = true;
+            args.remove(i);
+            continue;
+        }
+        const ValueOption* option = ValueOptionNamed(name);
+        if (!option) {
             ++i;
             continue;
         }
@@ -51,10 +94,7 @@ bool TakeGlobalOptions(QStringList& args, GlobalOptions& options, QString& error
         }
         const QString value = args[i + 1];
         args.remove(i, 2);
-        if (name == QLatin1String("--cookies"))
-            options.cookieFile = value;
-        else if (name == QLatin1String("--source") ? !ReadSource(value, options, error)
-                                                   : !ReadPageInterval(value, options, error))
+        if (!option->read(value, options, error))
             return false;
     }
     return true;

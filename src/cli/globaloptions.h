@@ -10,6 +10,8 @@ struct GlobalOptions {
     QString cookieFile;                // --cookies FILE
     std::optional<int> pageIntervalMs; // --page-interval SECONDS
     std::optional<int> listSource;     // --source auto|web|app
+    std::optional<int> limitRateKBps;  // --limit-rate KBPS; 0: no limit
+    bool noReadPause = false;          // --no-read-pause
 };
 
 // Takes the global options out of args, wherever they stand; false with the reason in error

@@ -17,13 +17,15 @@ void PrintRecentList(QTextStream& out, const char* name,
 } // namespace
 
 // Loads the settings as every verb does (the first run creates "soft.dat", and what loading
-// found goes to stderr) and prints LOFTER's records and the recent lists.
-int RunSettingsCommand(const QStringList& args, const GlobalOptions&) {
+// found goes to stderr) and prints LOFTER's records, as the global options change them for the
+// run, and the recent lists.
+int RunSettingsCommand(const QStringList& args, const GlobalOptions& options) {
     if (!args.isEmpty()) {
         QTextStream(stderr) << "usage: skylark-cli settings\n";
         return 2;
     }
-    const CliSession session;
+    CliSession session;
+    session.useSettings(options);
     const ST_SOFTDATA& data = session.state.softData;
     const ST_DOWNPARAM& down = data.downParams[SITE_LOFTER];
     const ST_SAVEPARAM& save = data.saveParams[SITE_LOFTER];
@@ -41,7 +43,9 @@ int RunSettingsCommand(const QStringList& args, const GlobalOptions&) {
         << "replaceTo: " << FieldText(save.replaceTo) << '\n'
         << "albumPrefix: " << FieldText(save.albumPrefix) << '\n'
         << "albumSuffix: " << FieldText(save.albumSuffix) << '\n'
-        << "pageIntervalMs: " << session.state.moreSettings.pageIntervalMs << '\n';
+        << "pageIntervalMs: " << session.state.moreSettings.pageIntervalMs << '\n'
+        << "pauseAfterRead: " << int(session.state.moreSettings.pauseAfterRead) << '\n'
+        << "limitRateKBps: " << session.state.moreSettings.limitRateKBps << '\n';
     PrintRecentList(out, "recentUrls", data.recentUrls);
     PrintRecentList(out, "recentPaths", data.recentPaths);
     return 0;

@@ -3,10 +3,23 @@
 #include "download/picpool.h"
 #include "net/fetchurl.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t CONNECT_TIMEOUT_MS = 20000;
 const QString addressBreak = QStringLiteral("\r\n");
+
+// Under the user's limit every thread may get its share only: the slowest speed a picture may
+// keep stays below it, or a low limit would time every picture out.
+uint32_t LowSpeedFloor(const PicPool& pool) {
+    const uint64_t floor = uint64_t(pool.more.lowSpeedBytesPerSec);
+    if (!pool.rate)
+        return uint32_t(floor);
+    const uint64_t share = uint64_t(pool.more.limitRateKBps) * 1024 /
+                           std::max<uint64_t>(pool.params.threadCount, 1) / 4;
+    return uint32_t(std::min(floor, share));
+}
 
 // None and the bytes saved when the picture was saved, else why not. The second address after
 // CR LF is tried only when the first gave no byte at all; a body refused by the size window is
@@ -19,8 +32,10 @@ std::pair<FetchFailure, qint64> FetchPicture(const PicPool& pool, int job) {
     const qsizetype lineBreak = address.indexOf(addressBreak);
     request.url = lineBreak < 0 ? address : address.left(lineBreak);
     request.readTimeoutMs = uint32_t(pool.params.timeoutSec) * 1000;
-    request.lowSpeedBytesPerSec = uint32_t(pool.more.lowSpeedBytesPerSec);
+    request.lowSpeedBytesPerSec = LowSpeedFloor(pool);
     request.lowSpeedSec = uint32_t(pool.more.lowSpeedSec);
+    request.pauseAfterRead = pool.more.pauseAfterRead;
+    request.rate = pool.rate.get();
     if (!jobs.headerTexts.isEmpty())
         request.headers = jobs.headerTexts[job];
     request.minSizeKB = pool.params.minSizeK;

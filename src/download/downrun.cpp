@@ -9,6 +9,7 @@
 #include "download/postprefetch.h"
 #include "download/rundispatcher.h"
 #include "model/jobwindow.h"
+#include "net/transferrate.h"
 #include "settings/jobsettings.h"
 #include "sites/servicemessages.h"
 #include "state/appstate.h"
@@ -21,6 +22,12 @@ namespace {
 // The service limits for a while: after this many albums in a row refused, the rest would be
 // refused too.
 constexpr int RATE_LIMITED_ALBUMS_TO_STOP = 3;
+
+std::shared_ptr<TransferRate> RunRate(const ST_MORESETTINGS& more) {
+    if (more.limitRateKBps <= 0)
+        return {};
+    return std::make_shared<TransferRate>(std::uint64_t(more.limitRateKBps) * 1024);
+}
 
 // An album collected, waiting for its pictures to end or for the albums before it.
 struct PendingAlbum {
@@ -44,7 +51,8 @@ class RunDriver {
         , dispatcher_(control, window, workers_, settings.down.threadCount)
         , prefetch_(std::chrono::milliseconds(settings.more.pageIntervalMs),
                     [this] { dispatcher_.news(); })
-        , run_{control, window, settings, prefetch_} {}
+        , run_{control, window, settings, prefetch_}
+        , rate_(RunRate(settings.more)) {}
 
     DownloadTally run() {
         for (;;) {
@@ -172,7 +180,7 @@ class RunDriver {
             return {{count, count}};
         }
         window_.picturesStarted(albumIndex, int(count));
-        pool = std::make_shared<PicPool>(jobs, settings_.down, settings_.more, albumIndex);
+        pool = std::make_shared<PicPool>(jobs, settings_.down, settings_.more, albumIndex, rate_);
         dispatcher_.add(pool);
         return {};
     }
@@ -207,6 +215,7 @@ class RunDriver {
     RunDispatcher dispatcher_;
     PostPrefetch prefetch_; // after the dispatcher: its reading tells the dispatcher's waiter
     RunContext run_;
+    const std::shared_ptr<TransferRate> rate_;
     std::deque<PendingAlbum> pending_;
     DownloadTally tally_;
     int next_ = 0; // the position in the selection of the next album to collect

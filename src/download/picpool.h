@@ -7,9 +7,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
+
+class TransferRate;
 
 // One album's pictures on the run's workers: its own copy of the album's picture jobs and of
 // the run's download parameters, and the tally its workers keep. The dispatcher and every task
@@ -18,16 +21,19 @@
 class PicPool {
   public:
     PicPool(const ST_PICJOBLIST& jobs, const ST_DOWNPARAM& params, const ST_MORESETTINGS& more = {},
-            int albumIndex = 0)
+            int albumIndex = 0, std::shared_ptr<TransferRate> rate = {})
         : jobs(jobs)
         , params(params)
         , more(more)
-        , albumIndex(albumIndex) {}
+        , albumIndex(albumIndex)
+        , rate(std::move(rate)) {}
 
     const ST_PICJOBLIST jobs;
     const ST_DOWNPARAM params;
     const ST_MORESETTINGS more;
     const int albumIndex;
+    // The run's bandwidth, shared by the pictures of all its albums; none: no limit.
+    const std::shared_ptr<TransferRate> rate;
 
     struct Ended {
         int job = 0;

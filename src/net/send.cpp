@@ -8,6 +8,7 @@
 #include "net/picturebody.h"
 #include "net/replyheaders.h"
 #include "net/requestheaders.h"
+#include "net/transferrate.h"
 #include "net/urlparse.h"
 
 #include <curl/curl.h>
@@ -196,7 +197,9 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
         if (quint64(body.size()) > a.upperBound)
             return 0;
     }
-    if (EndsARead(a, length))
+    if (a.request.rate)
+        a.request.rate->take(length, a.request.cancelled);
+    if (EndsARead(a, length) && a.request.pauseAfterRead)
         std::this_thread::sleep_for(READ_PAUSE);
     return length;
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+class TransferRate;
+
 // Fetch options of FetchUrl.
 enum : unsigned {
     URLF_KEEPCACHE = 0x01, // no cache here; the acceptance test inflates a compressed body
@@ -46,4 +48,9 @@ struct ST_URLREQUEST {
     bool followRedirects = true;
     // Asked while the transfer runs: true ends it at once, as a failure. Empty: never.
     std::function<bool()> cancelled;
+    // The pause after each read of the body, which keeps one transfer near 10 MB/s; off, the
+    // body is read as fast as it comes.
+    bool pauseAfterRead = true;
+    // The bandwidth this transfer shares with others, owned by the caller; none: no limit.
+    TransferRate* rate = nullptr;
 };

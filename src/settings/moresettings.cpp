@@ -12,6 +12,8 @@ const QString listSourceKey = QStringLiteral("list/source");
 const QString apiBaseKey = QStringLiteral("list/apiBase");
 const QString videosKey = QStringLiteral("download/videos");
 const QString oneAlbumKey = QStringLiteral("download/oneAlbumAtATime");
+const QString readPauseKey = QStringLiteral("download/pauseAfterRead");
+const QString limitRateKey = QStringLiteral("download/limitRateKBps");
 
 // The value under key when it is a whole number from min to max; otherwise fallback.
 int ReadNumber(const QSettings& file, const QString& key, int min, int max, int fallback) {
@@ -39,6 +41,8 @@ ST_MORESETTINGS LoadMoreSettings(const QString& workFolder) {
         settings.apiBase = apiBase;
     settings.downloadVideos = ReadNumber(file, videosKey, 0, 1, 0) == 1;
     settings.oneAlbumAtATime = ReadNumber(file, oneAlbumKey, 0, 1, 0) == 1;
+    settings.pauseAfterRead = ReadNumber(file, readPauseKey, 0, 1, 1) == 1;
+    settings.limitRateKBps = ReadNumber(file, limitRateKey, 0, LIMIT_RATE_MAX_KBPS, 0);
     return settings;
 }
 
@@ -52,6 +56,8 @@ bool SaveMoreSettings(const ST_MORESETTINGS& settings, const QString& workFolder
     file.setValue(apiBaseKey, settings.apiBase);
     file.setValue(videosKey, int(settings.downloadVideos));
     file.setValue(oneAlbumKey, int(settings.oneAlbumAtATime));
+    file.setValue(readPauseKey, int(settings.pauseAfterRead));
+    file.setValue(limitRateKey, settings.limitRateKBps);
     file.sync();
     return file.status() == QSettings::NoError;
 }

@@ -22,12 +22,19 @@ struct ST_MORESETTINGS {
     // "逐个相册下载": an album's pictures start only once the album before has ended, instead
     // of filling the threads the albums before leave free.
     bool oneAlbumAtATime = false;
+    // "读取后暂停": the engine's pause of 10 ms after each read, which keeps one transfer near
+    // 10 MB/s; off, transfers read as fast as the line allows.
+    bool pauseAfterRead = true;
+    // "限速": KB a second for all of a run's transfers together; 0: no limit.
+    int limitRateKBps = 0;
 };
 
 // The limits of what the settings take.
 inline constexpr int PAGE_INTERVAL_MAX_SEC = 600;
 inline constexpr int LOW_SPEED_BYTES_MAX = 1 << 20;
 inline constexpr int LOW_SPEED_SEC_MAX = 3600;
+// 10 GB a second; a larger limit is none at all.
+inline constexpr int LIMIT_RATE_MAX_KBPS = 10 * 1024 * 1024;
 
 // Reads "skylark.ini" of the work folder (ending with "/"); a missing file, a missing or
 // unreadable value gives the default.

@@ -113,6 +113,37 @@ TEST_F(SettingsDialogTest, DownSetTakesThePageIntervalAndTheLowSpeedLimit) {
     }
 }
 
+TEST_F(SettingsDialogTest, DownSetTakesTheRateLimitAndTheReadPause) {
+    const struct {
+        const char16_t* limit;
+        bool accepted;
+        int storedKBps;
+    } cases[] = {
+        {u"2000", true, 2000},     {u"0", true, 0},     {u"10485760", true, 10485760},
+        {u"10485761", false, 300}, {u"-1", false, 300}, {u"abc", false, 300},
+        {u"1.5", false, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.limit).toStdString());
+        ST_DOWNPARAM record = kOldDown;
+        ST_MORESETTINGS more;
+        more.limitRateKBps = 300;
+        CDlgDownSet dialog(record, more);
+        dialog.show();
+        EXPECT_EQ(static_cast<QLineEdit*>(dialog.control(CDlgDownSet::IDC_LIMITRATE))->text(),
+                  u"300"_qs);
+        auto* pause = static_cast<QCheckBox*>(dialog.control(CDlgDownSet::IDC_READPAUSE));
+        EXPECT_EQ(pause->text(), u"读取后暂停"_qs);
+        EXPECT_TRUE(pause->isChecked());
+        pause->setChecked(false);
+        SetText(dialog.control(CDlgDownSet::IDC_LIMITRATE), QString::fromUtf16(c.limit));
+        static_cast<QPushButton*>(dialog.control(CDlgDownSet::IDC_OK))->click();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+        EXPECT_EQ(more.limitRateKBps, c.storedKBps);
+        EXPECT_EQ(more.pauseAfterRead, !c.accepted);
+    }
+}
+
 TEST_F(SettingsDialogTest, DownSetChoosesTheListSourceVideosAndAlbumOrder) {
     ST_DOWNPARAM record = kOldDown;
     ST_MORESETTINGS more;

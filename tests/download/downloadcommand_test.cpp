@@ -3,6 +3,7 @@
 #include "support/qstringprinter.h"
 #include "support/runcli.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <algorithm>
 #include <map>
@@ -90,6 +92,32 @@ TEST_F(DownloadCommandTest, SavesEveryPictureOfEveryPostAndSkipsThemNextTime) {
     ASSERT_EQ(Run(Download({"--skip-downloaded"})), 0) << errors.toStdString();
     EXPECT_EQ(server->count(Hit::Picture), 60);
     EXPECT_TRUE(errors.contains("下载完毕")) << errors.toStdString();
+}
+
+// Under a limit and without the pause after each read, every picture is still saved whole and
+// as it was served.
+TEST_F(DownloadCommandTest, ARunUnderALimitSavesEveryPictureByteForByte) {
+    ASSERT_EQ(Run(Download({"--limit-rate", "100", "--no-read-pause", "--original"})), 0)
+        << errors.toStdString();
+    const auto digest = [](const QByteArray& bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().toStdString();
+    };
+    std::vector<std::string> saved, served;
+    for (QDirIterator it(work.filePath("saved"), {"*.jpg", "*.png", "*.gif"}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        saved.push_back(digest(file.readAll()));
+    }
+    httplib::Client client(server->baseUrl().substr(0, server->baseUrl().size() - 1));
+    for (const std::string& url : server->pictureUrls(true)) {
+        const auto reply =
+            client.Get(url.substr(server->baseUrl().size() - 1), {{"Referer", server->baseUrl()}});
+        ASSERT_TRUE(reply && reply->status == 200) << url;
+        served.push_back(digest(QByteArray::fromStdString(reply->body)));
+    }
+    EXPECT_THAT(saved, testing::UnorderedElementsAreArray(served));
 }
 
 TEST_F(DownloadCommandTest, TakesTheChosenAlbumsAndReportsFailures) {

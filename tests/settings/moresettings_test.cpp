@@ -19,15 +19,21 @@ TEST(MoreSettings, AMissingFileGivesTheDefaultsAndSavedValuesComeBack) {
     EXPECT_EQ(defaults.lowSpeedSec, 30);
 
     EXPECT_FALSE(defaults.oneAlbumAtATime);
+    EXPECT_TRUE(defaults.pauseAfterRead);
+    EXPECT_EQ(defaults.limitRateKBps, 0);
 
     ST_MORESETTINGS edited{.pageIntervalMs = 0, .lowSpeedBytesPerSec = 0, .lowSpeedSec = 5};
     edited.oneAlbumAtATime = true;
+    edited.pauseAfterRead = false;
+    edited.limitRateKBps = 2000;
     ASSERT_TRUE(SaveMoreSettings(edited, Folder(dir)));
     const ST_MORESETTINGS read = LoadMoreSettings(Folder(dir));
     EXPECT_EQ(read.pageIntervalMs, 0);
     EXPECT_EQ(read.lowSpeedBytesPerSec, 0);
     EXPECT_EQ(read.lowSpeedSec, 5);
     EXPECT_TRUE(read.oneAlbumAtATime);
+    EXPECT_FALSE(read.pauseAfterRead);
+    EXPECT_EQ(read.limitRateKBps, 2000);
 }
 
 // A value a hand or a damaged file put out of range is the default again, not a broken run.
@@ -35,9 +41,12 @@ TEST(MoreSettings, ValuesOutOfRangeGiveTheDefaults) {
     QTemporaryDir dir;
     QFile file(dir.filePath("skylark.ini"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[download]\npageIntervalMs=-4\nlowSpeedBytesPerSec=abc\nlowSpeedSec=0\n");
+    file.write("[download]\npageIntervalMs=-4\nlowSpeedBytesPerSec=abc\nlowSpeedSec=0\n"
+               "pauseAfterRead=2\nlimitRateKBps=-1\n");
     file.close();
     const ST_MORESETTINGS read = LoadMoreSettings(Folder(dir));
+    EXPECT_TRUE(read.pauseAfterRead);
+    EXPECT_EQ(read.limitRateKBps, 0);
     EXPECT_EQ(read.pageIntervalMs, 3000);
     EXPECT_EQ(read.lowSpeedBytesPerSec, 1024);
     EXPECT_EQ(read.lowSpeedSec, 30);

@@ -15,9 +15,10 @@ const QStringList firstRunLines = {
     "threadCount: 5",   "timeoutSec: 30",       "minSizeK: 0",        "maxSizeK: 0",
     "options: 0x0200",  "nameBase: 0",          "albumFolderMode: 0", "filePrefix: ",
     "fileSuffix: ",     "replaceFrom: ",        "replaceTo: ",        "albumPrefix: ",
-    "albumSuffix: ",    "pageIntervalMs: 3000", "recentUrls[0]: ",    "recentUrls[1]: ",
-    "recentUrls[2]: ",  "recentUrls[3]: ",      "recentUrls[4]: ",    "recentPaths[0]: ",
-    "recentPaths[1]: ", "recentPaths[2]: ",     "recentPaths[3]: ",   "recentPaths[4]: "};
+    "albumSuffix: ",    "pageIntervalMs: 3000", "pauseAfterRead: 1",  "limitRateKBps: 0",
+    "recentUrls[0]: ",  "recentUrls[1]: ",      "recentUrls[2]: ",    "recentUrls[3]: ",
+    "recentUrls[4]: ",  "recentPaths[0]: ",     "recentPaths[1]: ",   "recentPaths[2]: ",
+    "recentPaths[3]: ", "recentPaths[4]: "};
 
 class SettingsCommandTest : public ::testing::Test {
   protected:
@@ -88,6 +89,34 @@ TEST_F(SettingsCommandTest, EditedFileIsBroughtWithinLimitsToldAndPrinted) {
 }
 
 // "--help" after any verb is the verb's help, never an argument.
+// 0, negative and huge limits are none; a limit that is no number is a malformed command line.
+TEST_F(SettingsCommandTest, TheRunsRateLimitAndReadPauseComeFromTheCommandLine) {
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* limitLine;
+    } cases[] = {
+        {{"--limit-rate", "2000"}, 0, "limitRateKBps: 2000"},
+        {{"--limit-rate", "0"}, 0, "limitRateKBps: 0"},
+        {{"--limit-rate", "-5"}, 0, "limitRateKBps: 0"},
+        {{"--limit-rate", "99999999999"}, 0, "limitRateKBps: 0"},
+        {{"--limit-rate", "fast"}, 2, nullptr},
+        {{"--limit-rate"}, 2, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun run = RunCli(c.args + QStringList{"settings", "--no-read-pause"}, dir.path());
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        if (!c.limitLine) {
+            EXPECT_TRUE(run.err.contains("--limit-rate")) << run.err.toStdString();
+            continue;
+        }
+        const QStringList lines = QString::fromUtf8(run.out).split('\n');
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(c.limitLine))) << run.out.toStdString();
+        EXPECT_TRUE(lines.contains("pauseAfterRead: 0")) << run.out.toStdString();
+    }
+}
+
 TEST(VerbHelp, EveryVerbAnswersHelp) {
     QTemporaryDir dir;
     for (const char* verb : {"settings", "fetch", "list", "download"}) {

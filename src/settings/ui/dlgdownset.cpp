@@ -71,6 +71,9 @@ CDlgDownSet::CDlgDownSet(ST_DOWNPARAM& record, ST_MORESETTINGS& more, QWidget* p
     addField(IDC_LOWSPEEDTIME, QStringLiteral("低速时长(S, 1~%1)：").arg(LOW_SPEED_SEC_MAX),
              QString::number(more.lowSpeedSec),
              QStringLiteral("速度低于最低速度持续这么久，这张图片即按超时处理。"));
+    addField(IDC_LIMITRATE, QStringLiteral("限速(KB/s, 0为不限)："),
+             QString::number(more.limitRateKBps),
+             QStringLiteral("一次下载所有图片合计每秒最多读取的KB数；0 表示不限速。"));
     auto* source = new QComboBox(group);
     source->addItems(
         {QStringLiteral("自动"), QStringLiteral("网页归档"), QStringLiteral("客户端接口")});
@@ -78,16 +81,20 @@ CDlgDownSet::CDlgDownSet(ST_DOWNPARAM& record, ST_MORESETTINGS& more, QWidget* p
     source->setToolTip(QStringLiteral("自动：先用客户端接口（无需登录），不可用时改用网页归档。"));
     form->addRow(QStringLiteral("列表来源："), source);
     controls_.insert(IDC_LISTSOURCE, source);
-    auto* videos = new QCheckBox(QStringLiteral("下载视频"), group);
-    videos->setChecked(more.downloadVideos);
-    form->addRow(QString(), videos);
-    controls_.insert(IDC_VIDEOS, videos);
-    auto* oneAlbum = new QCheckBox(QStringLiteral("逐个相册下载"), group);
-    oneAlbum->setChecked(more.oneAlbumAtATime);
-    oneAlbum->setToolTip(QStringLiteral("一个相册下载完才开始下一个相册；"
-                                        "不选时后面的相册会用上前面相册空出的线程。"));
-    form->addRow(QString(), oneAlbum);
-    controls_.insert(IDC_ONEALBUM, oneAlbum);
+    const auto addCheckBox = [&](int id, const QString& label, bool checked, const QString& tip) {
+        auto* box = new QCheckBox(label, group);
+        box->setChecked(checked);
+        box->setToolTip(tip);
+        form->addRow(QString(), box);
+        controls_.insert(id, box);
+    };
+    addCheckBox(IDC_VIDEOS, QStringLiteral("下载视频"), more.downloadVideos, QString());
+    addCheckBox(IDC_ONEALBUM, QStringLiteral("逐个相册下载"), more.oneAlbumAtATime,
+                QStringLiteral("一个相册下载完才开始下一个相册；"
+                               "不选时后面的相册会用上前面相册空出的线程。"));
+    addCheckBox(IDC_READPAUSE, QStringLiteral("读取后暂停"), more.pauseAfterRead,
+                QStringLiteral("每读取一块数据后暂停10毫秒，单张图片的速度约在10MB/s以内；"
+                               "不选时按线路的速度读取。"));
     auto* ok = new QPushButton(QStringLiteral("确 定"), this);
     ok->setDefault(true);
     controls_.insert(IDC_OK, ok);
@@ -112,11 +119,13 @@ void CDlgDownSet::OnOK() {
     const bool sizesMeet = maxSize == 0 || minSize <= maxSize;
     int lowSpeed = 0;
     int lowSpeedTime = 0;
+    int limitRate = 0;
     if (threads < THREADS_MIN || threads > THREADS_MAX || timeout < TIMEOUT_MIN_SEC ||
         timeout > TIMEOUT_MAX_SEC || !sizesMeet || !intervalRead || !(interval >= 0) ||
         interval > PAGE_INTERVAL_MAX_SEC ||
         !ReadNumber(control(IDC_LOWSPEED), 0, LOW_SPEED_BYTES_MAX, lowSpeed) ||
-        !ReadNumber(control(IDC_LOWSPEEDTIME), 1, LOW_SPEED_SEC_MAX, lowSpeedTime)) {
+        !ReadNumber(control(IDC_LOWSPEEDTIME), 1, LOW_SPEED_SEC_MAX, lowSpeedTime) ||
+        !ReadNumber(control(IDC_LIMITRATE), 0, LIMIT_RATE_MAX_KBPS, limitRate)) {
         ShowMessage(this, QStringLiteral("参数错误"));
         return;
     }
@@ -130,5 +139,7 @@ void CDlgDownSet::OnOK() {
     more_.listSource = static_cast<const QComboBox*>(control(IDC_LISTSOURCE))->currentIndex();
     more_.downloadVideos = static_cast<const QCheckBox*>(control(IDC_VIDEOS))->isChecked();
     more_.oneAlbumAtATime = static_cast<const QCheckBox*>(control(IDC_ONEALBUM))->isChecked();
+    more_.pauseAfterRead = static_cast<const QCheckBox*>(control(IDC_READPAUSE))->isChecked();
+    more_.limitRateKBps = limitRate;
     accept();
 }

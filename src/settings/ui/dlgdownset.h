@@ -21,6 +21,8 @@ class CDlgDownSet : public QDialog {
         IDC_LISTSOURCE = 1007,
         IDC_VIDEOS = 1008,
         IDC_ONEALBUM = 1009,
+        IDC_LIMITRATE = 1010,
+        IDC_READPAUSE = 1011,
         IDC_OK = 1023,
     };
 
