@@ -46,6 +46,11 @@ class Scenario:
     # Where Skylark lists the blog: "web" (the archive, then a post page per album) or "app"
     # (the phone-app interface, which gives the pictures with the list).
     source: str = "web"
+    # The host's pace: 0 and 0 make a fast line, where only the client's own work counts.
+    delay_ms: int = DELAY_MS
+    rate_kbps: int = RATE_KBPS
+    # Who runs; None: both orders of Skylark, curl, and wget where asked for.
+    runners: tuple = None
 
 
 SCENARIOS = (
@@ -64,8 +69,23 @@ SCENARIOS = (
     Scenario("big-app", "big albums through the app interface, pages 1 per 3 s", 10, 30, 15,
              page_interval_ms=3000, source="app"),
 )
+FAST = (contenders.SKYLARK, contenders.SKYLARK_NO_PAUSE, contenders.CURL)
+# A fast line: no delay and no bandwidth limit on the host, the pictures listed through the app
+# interface; the engine's pause after each read on and off, and the user's speed limit.
+LINE_SCENARIOS = (
+    Scenario("fast-5", "fast line, 5 threads", 50, 4, 5, source="app", delay_ms=0, rate_kbps=0,
+             runners=FAST),
+    Scenario("fast-15", "fast line, 15 threads", 50, 4, 15, source="app", delay_ms=0,
+             rate_kbps=0, runners=FAST),
+    Scenario("limit", f"fast line, limit {contenders.LIMIT_RATE_KBPS} KB/s", 10, 4, 15,
+             source="app", delay_ms=0, rate_kbps=0,
+             runners=(contenders.SKYLARK_LIMITED, contenders.CURL)),
+)
+NO_PAUSE_LIMIT = 1.3  # without the pause, 15 threads: skylark within this many times curl
+LIMIT_TOLERANCE = 0.05  # the measured rate within this share of the limit
 APP_LISTING_POSTS = 5000
-SECTIONS = ("micro",) + tuple(s.key for s in SCENARIOS) + ("listing", "listing-app")
+SECTIONS = (("micro",) + tuple(s.key for s in SCENARIOS + LINE_SCENARIOS)
+            + ("listing", "listing-app"))
 
 
 @dataclass
@@ -87,6 +107,8 @@ class Tools:
 
 def contenders_of(scenario, with_wget):
     """Both orders of Skylark's run, curl (the reference, always), and wget when asked for."""
+    if scenario.runners:
+        return scenario.runners
     wget = (contenders.WGET,) if scenario.wget and with_wget else ()
     return contenders.SKYLARKS + (contenders.CURL,) + wget
 
@@ -112,6 +134,7 @@ class Outcome:
     one_pool_s: float = 0
     pool_per_album_s: float = 0
     implied_s: float = 0  # one thread: transfers plus the pool's pauses, as the goal counts them
+    served_bytes: int = 0  # of the pictures, once each
 
     def ok(self, contender):
         return bool(self.runs[contender]) and all(r.error is None for r in self.runs[contender])
@@ -143,8 +166,9 @@ def fresh_dir(parent, name):
     return path
 
 
-def site(posts, pictures, min_size, max_size, page_interval_ms=0):
-    return {"gzip": True, "delayMs": DELAY_MS, "rateKBps": RATE_KBPS,
+def site(posts, pictures, min_size, max_size, page_interval_ms=0, delay_ms=DELAY_MS,
+         rate_kbps=RATE_KBPS):
+    return {"gzip": True, "delayMs": delay_ms, "rateKBps": rate_kbps,
             "postPageIntervalMs": page_interval_ms, "blogs": [{
         "name": "gen", "title": "生成的博客", "id": 900001, "requireReferer": True,
         "generate": {"posts": posts, "pictures": pictures, "seed": 1,
@@ -158,7 +182,8 @@ def threads_of(contender, scenario):
 def time_limit_s(scenario):
     """Generous: every picture one after another at the host's pace, five times over."""
     count = scenario.posts * scenario.pictures
-    sequential = count * (scenario.max_size / (RATE_KBPS * KB) + DELAY_MS / 1000 + 2)
+    bandwidth = scenario.rate_kbps or contenders.LIMIT_RATE_KBPS
+    sequential = count * (scenario.max_size / (bandwidth * KB) + scenario.delay_ms / 1000 + 2)
     return 5 * sequential + 2 * scenario.posts * scenario.page_interval_ms / 1000 + 60
 
 
@@ -230,7 +255,7 @@ def run_downloads(tools, scenario, runs, scratch, with_wget):
     names = list(contenders_of(scenario, with_wget))
     outcome = Outcome(scenario, {name: [] for name in names})
     description = site(scenario.posts, scenario.pictures, scenario.min_size, scenario.max_size,
-                       scenario.page_interval_ms)
+                       scenario.page_interval_ms, scenario.delay_ms, scenario.rate_kbps)
     with FakeLofter(tools.fake_lofter, description,
                     fresh_dir(scratch, scenario.key)) as server:
         for round_ in range(runs):
@@ -241,8 +266,11 @@ def run_downloads(tools, scenario, runs, scratch, with_wget):
                 progress(f"  {scenario.title}, {name}, run {round_ + 1}: {run.wall_s:.2f} s, "
                          f"{run.peak_rss_mb:.0f} MB, {at_once_text(run.at_once)} at once"
                          + (f", FAILED: {run.error}" if run.error else ""))
-        outcome.one_pool_s, outcome.pool_per_album_s, outcome.implied_s = ideal_times(
-            scenario, server.pictures, server.served_sizes())
+        if scenario.rate_kbps:
+            outcome.one_pool_s, outcome.pool_per_album_s, outcome.implied_s = ideal_times(
+                scenario, server.pictures, server.served_sizes())
+        outcome.served_bytes = sum(server.served_sizes()[contenders.picture_path(url)]
+                                   for url in server.pictures)
     return outcome
 
 
@@ -285,6 +313,46 @@ def model_table(outcomes):
     return report.table(["scenario", "threads", "ideal, one pool s", "curl s",
                          "skylark (albums overlap) s", "ideal, one pool per album s",
                          "skylark, one album at a time s", "per album ÷ one pool (ideal)"], rows)
+
+
+def line_table(outcomes):
+    """The fast line: medians of the runs that saved every picture, and the rate they reached."""
+    rows = []
+    for o in outcomes:
+        curl = o.wall(contenders.CURL)
+        for name, runs in o.runs.items():
+            wall = o.wall(name)
+            rows.append([o.scenario.title, name, o.scenario.threads,
+                         f"{len(o.saved(name))}/{len(runs)}", report.number(wall),
+                         report.number(report.median([r.cpu_s for r in o.saved(name)])),
+                         report.number(o.served_bytes / KB / wall, 0),
+                         report.number(wall / curl)])
+    return report.table(["scenario", "contender", "threads", "runs saved all", "wall s", "CPU s",
+                         "KB/s", "wall ÷ curl"], rows)
+
+
+def line_goals(outcomes):
+    by_key = {o.scenario.key: o for o in outcomes}
+    goals = []
+    if "fast-15" in by_key:
+        o = by_key["fast-15"]
+        sky, curl = o.wall(contenders.SKYLARK_NO_PAUSE), o.wall(contenders.CURL)
+        goals.append([f"fast line, 15 threads, no pause after each read: skylark ≤ "
+                      f"{NO_PAUSE_LIMIT:g} × curl",
+                      f"{report.number(sky)} s for curl's {report.number(curl)} s: "
+                      f"{report.number(sky / curl)} × curl",
+                      report.met(o.ok(contenders.SKYLARK_NO_PAUSE) and o.ok(contenders.CURL)
+                                 and sky / curl <= NO_PAUSE_LIMIT)])
+    if "limit" in by_key:
+        o = by_key["limit"]
+        limited = contenders.SKYLARK_LIMITED
+        rate = o.served_bytes / KB / o.wall(limited)
+        off = rate / contenders.LIMIT_RATE_KBPS - 1
+        goals.append([f"speed limit {contenders.LIMIT_RATE_KBPS} KB/s: the run's rate within "
+                      f"{LIMIT_TOLERANCE:.0%}",
+                      f"{rate:.0f} KB/s ({off:+.1%}) over {report.number(o.wall(limited))} s",
+                      report.met(o.ok(limited) and abs(off) <= LIMIT_TOLERANCE)])
+    return goals
 
 
 # Skylark's default run (albums overlap) against curl at the same thread count: scenario key, the
@@ -535,6 +603,16 @@ def run_sections(tools, sections, runs, scratch, with_wget=True):
                      "thread free; with one thread, its 2 s pauses).\n\n"
                      + model_table(outcomes))
         goals += download_goals(outcomes)
+    lines = []
+    for scenario in LINE_SCENARIOS:
+        if scenario.key in sections:
+            progress(f"downloads: {scenario.title}")
+            lines.append(run_downloads(tools, scenario, runs, scratch, with_wget))
+    if lines:
+        parts.append(f"## A fast line (medians of {runs} runs; no delay, no bandwidth limit on "
+                     "the server)\n\n\"KB/s\" is the pictures' bytes over the run's wall time, "
+                     "listing included.\n\n" + line_table(lines))
+        goals += line_goals(lines)
     if "listing-app" in sections:
         progress("listing through the app interface")
         text, found = run_app_listing(tools, runs, scratch)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark of Skylark beside curl and wget and prints the table of results.
 #   bench/run.sh [--runs N] [--no-wget]
-#                [--only micro,big,typical,one,memory,today,typical-app,small-app,big-web,big-app,listing,listing-app]
+#                [--only micro,big,typical,one,memory,today,typical-app,small-app,big-web,big-app,
+#                        fast-5,fast-15,limit,listing,listing-app]
 # Installs what is missing (scripts/setup.sh), builds Release in build-bench, then runs
 # bench/run.py, which also writes the table to build-bench/bench-report.md.
 set -euo pipefail

@@ -12,6 +12,17 @@ SKYLARK = "skylark-cli download"
 SKYLARK_ONE_ALBUM = "skylark-cli download, one album at a time"
 SKYLARKS = (SKYLARK, SKYLARK_ONE_ALBUM)
 ONE_ALBUM_OPTION = "--one-album-at-a-time"
+# On a fast line: without the engine's pause after each read, and under the user's speed limit.
+SKYLARK_NO_PAUSE = "skylark-cli download --no-read-pause"
+LIMIT_RATE_KBPS = 2000
+SKYLARK_LIMITED = f"skylark-cli download --limit-rate {LIMIT_RATE_KBPS}"
+# What each of Skylark's runs adds to the command line.
+SKYLARK_OPTIONS = {
+    SKYLARK: [],
+    SKYLARK_ONE_ALBUM: [ONE_ALBUM_OPTION],
+    SKYLARK_NO_PAUSE: ["--no-read-pause"],
+    SKYLARK_LIMITED: ["--limit-rate", str(LIMIT_RATE_KBPS)],
+}
 
 
 def picture_path(url):
@@ -23,11 +34,10 @@ def command(contender, cli, server, blog, threads, out_dir, scratch_dir, page_in
             source):
     """The command line of one run, to be started in scratch_dir. Skylark lists through the
     source and keeps the host's interval between post pages; the others fetch no page."""
-    if contender in SKYLARKS:
+    if contender in SKYLARK_OPTIONS:
         # The whole job, as a user runs it: archive, post pages, then the pictures.
-        order = [ONE_ALBUM_OPTION] if contender == SKYLARK_ONE_ALBUM else []
         return [cli, "download", server.blog_url(blog), "--to", out_dir,
-                "--threads", str(threads), *order, "--original",
+                "--threads", str(threads), *SKYLARK_OPTIONS[contender], "--original",
                 "--page-interval", f"{page_interval_s:g}", "--source", source]
     if contender == CURL:
         # One output per address, so that pictures of different posts never share a name.
@@ -62,7 +72,7 @@ def check_saved(contender, out_dir, pictures, served):
     if missing:
         return f"{len(missing)} pictures were never served whole, e.g. {missing[0]}"
     files = saved_files(out_dir)
-    if contender in SKYLARKS:
+    if contender in SKYLARK_OPTIONS:
         # Named by the user's rules in album folders: compare the sizes as a whole. The
         # record files ("pic.zel") are the program's own.
         pictures_saved = sorted(size for path, size in files.items()

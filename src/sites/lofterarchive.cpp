@@ -81,11 +81,13 @@ class ArchiveReader {
         QString text = fetch(request, NotArchiveMessage());
         if (text.isEmpty())
             return false;
+        const bool signInForm = IsSignInPage(text);
         state_.listed.blogFolder = ExtractBetween(text, QStringLiteral("<title>"),
                                                   QStringLiteral("</title>"), EXTRACT_CONSUME);
         if (!state_.listed.blogFolder.startsWith(archiveTitlePrefix)) {
-            window_.messageBox(NotArchiveMessage());
-            failure_ = PageFailure::NotAnArchive;
+            failure_ = signInForm ? PageFailure::SignInNeeded : PageFailure::NotAnArchive;
+            window_.messageBox(failure_ == PageFailure::SignInNeeded ? SignInMessage(request.url)
+                                                                     : NotArchiveMessage());
             return false;
         }
         SkipPast(archiveTitlePrefix, true, state_.listed.blogFolder);

@@ -7,6 +7,7 @@
 #include "sites/pagepacer.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -147,6 +148,15 @@ ServicePage FetchServicePage(const ServiceRequest& request, const ServiceFetch& 
 
 bool IsSignInAddress(const QString& url) {
     return PathOf(url).startsWith(QLatin1String("/front/login"));
+}
+
+bool IsSignInPage(const QString& text) {
+    static const QRegularExpression signInTitle(QStringLiteral(R"re(<title>\s*登录)re"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression passwordField(
+        QStringLiteral(R"re(<input\b[^>]*\btype\s*=\s*["']?password)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    return signInTitle.match(text).hasMatch() || passwordField.match(text).hasMatch();
 }
 
 bool IsRateLimitAddress(const QString& url) {

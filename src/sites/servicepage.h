@@ -50,4 +50,8 @@ ServicePage FetchServicePage(const ServiceRequest& request, const ServiceFetch& 
 
 // The service's sign-in and rate-limiting pages, by their address.
 bool IsSignInAddress(const QString& url);
+
+// Whether a page is the service's sign-in form, which it also answers in place of a guarded page,
+// with status 200 and no redirect.
+bool IsSignInPage(const QString& text);
 bool IsRateLimitAddress(const QString& url);

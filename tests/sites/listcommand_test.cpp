@@ -56,6 +56,19 @@ TEST(ListCommand, AnAddressThatIsNoBlogPrintsTheMessageAndFails) {
     EXPECT_TRUE(QString::fromUtf8(run.err).contains(QStringLiteral("归档页")));
 }
 
+// The service may answer a guarded blog with its sign-in form itself, status 200.
+TEST(ListCommand, TheSignInFormInPlaceOfTheArchiveIsTheSignInWall) {
+    fakelofter::Site site = BlogOf(3);
+    site.blogs[0].cookie = "NTES_SESS=abc";
+    fakelofter::FakeLofter server(site);
+    QTemporaryDir dir;
+    const CliRun run = RunCli({"list", QString::fromStdString(server.blogUrl("blog"))}, dir.path());
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(QString::fromUtf8(run.err).contains(QStringLiteral("需要登录")));
+    EXPECT_TRUE(QString::fromUtf8(run.err).contains("--cookies FILE"));
+    EXPECT_EQ(server.count(fakelofter::Hit::Guarded), 1);
+}
+
 // A blog behind the sign-in wall: the command says so and ends with 3; a cookie file exported
 // from a browser lets it through, whichever side of the verb it stands, and is never written.
 TEST(ListCommand, ACookieFileOpensABlogBehindTheSignInWall) {

@@ -176,8 +176,10 @@ TEST_P(ListJobFailure, EndsWithTheRightMessageAndNoAlbums) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ListJobFailure,
+    // The sign-in form, answered in place of the archive with status 200.
     ::testing::Values(FailureCase{"SignInNeeded", [](Blog& b) { b.cookie = "session=1"; },
-                                  NotArchiveMessage, 0, PageFailure::NotAnArchive},
+                                  [] { return SignInMessage(QString()); }, 0,
+                                  PageFailure::SignInNeeded},
                       FailureCase{"NoBlogId", [](Blog& b) { b.id.clear(); }, NoBlogIdMessage, 0,
                                   PageFailure::NotAnArchive},
                       FailureCase{"NoPosts", [](Blog& b) { b.posts.clear(); },
