@@ -152,6 +152,10 @@ void DlgJobWindow::runStarted(const RunStart& start) {
     run([&] {
         setText(IDC_DOWNLOAD, QStringLiteral("终止下载"));
         lockForJob(downLockedControls, true);
+        if (!start.rememberedPath.isEmpty()) {
+            if (CHistoryComboBox* box = dlg_.historyBox(IDC_SAVEPATH))
+                box->AddHistory(start.rememberedPath);
+        }
     });
 }
 

@@ -9,6 +9,7 @@
 #include "model/jobthread.h"
 #include "model/jobwindow.h"
 #include "settings/extsettings.h"
+#include "settings/recentlists.h"
 #include "state/appstate.h"
 
 #include <QDateTime>
@@ -112,7 +113,13 @@ DownloadTally DownJobFunc(AppState& state, PoolControl& control, JobWindow& wind
     const std::vector<int> selection = Selection(state, request.selection);
     const int albums = int(selection.size());
     state.listed.albumList.selectedCount = uint32_t(albums);
-    window.runStarted({albums, KnownPictures(state, selection)});
+    // A typed or pasted path that a run used is kept as a picked one is.
+    QString savePath = request.savePath.trimmed();
+    if (!savePath.endsWith(u'/'))
+        savePath += u'/';
+    if (!RememberRecent(state, savePath, RECENT_PATHS))
+        savePath.clear();
+    window.runStarted({albums, KnownPictures(state, selection), savePath});
     if (albums == 0)
         window.messageBox(NoAlbumSelectedMessage());
 

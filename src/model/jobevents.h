@@ -36,6 +36,8 @@ enum class WaitReason : uint8_t {
 struct RunStart {
     int albums = 0;
     int picturesKnown = 0; // of the albums whose listing gave their pictures
+    // The save path, when the run put it among the recent save paths: new to them.
+    QString rememberedPath{};
 };
 
 struct AlbumStart {

@@ -3,6 +3,8 @@
 #include "download/downloadmessages.h"
 #include "download/poolcontrol.h"
 #include "download/recordfiles.h"
+#include "settings/recentlists.h"
+#include "settings/settingsfile.h"
 #include "sites/listjob.h"
 #include "state/appstate.h"
 #include "support/qstringprinter.h"
@@ -599,6 +601,21 @@ TEST_F(DownloadRunTest, ThePressDuringARunAsksForAStop) {
     EXPECT_TRUE(PrepareDownload(state, control));
     EXPECT_EQ(state.run.downState, DOWN_RUNNING);
     EXPECT_FALSE(control.stopFlag());
+}
+
+// A typed or pasted save path that a run used is among the recent paths, in soft.dat too, so
+// that the next start shows it; a second run does not add it again.
+TEST_F(DownloadRunTest, TheSavePathOfARunIsRemembered) {
+    for (const QString& expected : {savePath + "/", QString()}) {
+        RecordingWindow run;
+        ASSERT_TRUE(PrepareDownload(state, control));
+        DownJobFunc(state, control, run, {" " + savePath + " ", {}, state.jobSettings()});
+        ASSERT_EQ(run.runStarts().size(), 1);
+        EXPECT_EQ(run.runStarts()[0].rememberedPath, expected);
+    }
+    ST_SOFTDATA saved{};
+    EXPECT_TRUE(LoadSettings(saved, state.workFolder).isEmpty());
+    EXPECT_EQ(RecentEntries(saved, RECENT_PATHS), QStringList{savePath + "/"});
 }
 
 struct EarlyEndCase {
