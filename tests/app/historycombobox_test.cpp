@@ -4,8 +4,12 @@
 #include "controlids.h"
 #include "support/qstringprinter.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -60,6 +64,46 @@ TEST_F(HistoryComboBoxTest, TheArrowListsEveryEntryAsItWasGiven) {
     EXPECT_EQ(items, box.history());
     EXPECT_EQ(box.currentText(), QStringLiteral("cat"));
     box.hidePopup();
+}
+
+// While the typed text's list shows, Enter and a click on a button of the window are not spent on
+// closing it: they do at once what they do without it.
+TEST(HistoryComboBoxInAWindow, EnterAndAClickOnAButtonWorkWhileTheListShows) {
+    QDialog window;
+    auto* box = new CHistoryComboBox(&window);
+    box->AddHistory(QStringLiteral("http://cat.lofter.com/"));
+    auto* start = new QPushButton(QStringLiteral("获取相册"), &window);
+    start->setDefault(true);
+    start->move(0, 60);
+    int presses = 0;
+    QObject::connect(start, &QPushButton::clicked, [&presses] { ++presses; });
+    window.resize(300, 200);
+    window.show();
+    const auto typeCat = [box] {
+        box->lineEdit()->clear();
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("cat"));
+        EXPECT_FALSE(box->filteredEntries().isEmpty());
+    };
+
+    typeCat();
+    QAbstractItemView* list = box->findChild<QCompleter*>()->popup();
+    ASSERT_TRUE(list->isVisible());
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(presses, 1);
+    EXPECT_FALSE(list->isVisible());
+
+    typeCat();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Enter);
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(box->currentText(), QStringLiteral("http://cat.lofter.com/"));
+
+    typeCat();
+    ASSERT_TRUE(list->isVisible());
+    const QPoint onButton = start->mapToGlobal(start->rect().center());
+    QTest::mouseClick(list, Qt::LeftButton, {}, list->mapFromGlobal(onButton));
+    EXPECT_EQ(presses, 3);
+    EXPECT_FALSE(list->isVisible());
 }
 
 using AddressBoxTest = AppWindowTest;

@@ -1,14 +1,27 @@
 #include "historycombobox.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QStringListModel>
 
 namespace {
 
 // Text behind this marker in an entry is never listed while filtering.
 const QString kHiddenTailMarker = QStringLiteral("zel?!oxff");
+
+// The button Enter presses in the window, as a dialog finds it.
+QPushButton* DefaultButton(const QWidget* window) {
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->isDefault() && button->isEnabled() && button->isVisible())
+            return button;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -28,6 +41,36 @@ CHistoryComboBox::CHistoryComboBox(QWidget* parent)
     connect(filterList_, qOverload<const QString&>(&QCompleter::activated), this,
             &CHistoryComboBox::chooseFiltered);
     connect(this, &QComboBox::textActivated, this, &CHistoryComboBox::entryChosen);
+    // Before the completer's own filter, which would take the key or the click for itself.
+    filterList_->popup()->installEventFilter(this);
+}
+
+bool CHistoryComboBox::eventFilter(QObject* watched, QEvent* event) {
+    QAbstractItemView* list = filterList_->popup();
+    if (watched != list)
+        return QComboBox::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        if (list->currentIndex().isValid())
+            chooseFiltered(list->currentIndex().data().toString());
+        list->hide();
+        if (QPushButton* button = DefaultButton(window()))
+            button->click();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        if (list->rect().contains(list->mapFromGlobal(at)))
+            return false;
+        list->hide();
+        auto* button = qobject_cast<QAbstractButton*>(QApplication::widgetAt(at));
+        if (button && button->isEnabled() && button->window() == window())
+            button->click();
+        return true;
+    }
+    return false;
 }
 
 void CHistoryComboBox::AddHistory(const QString& text) {

@@ -8,7 +8,8 @@ class QStringListModel;
 
 // An editable combo box that remembers texts and, while the user types, lists the remembered
 // texts that contain the typed text (letter case ignored, listed in lower case). The arrow
-// button lists every remembered text as it was given.
+// button lists every remembered text as it was given. While that list shows, Enter and a click
+// on a button of the window do at once what they do without it.
 class CHistoryComboBox : public QComboBox {
     Q_OBJECT
 
@@ -28,6 +29,9 @@ class CHistoryComboBox : public QComboBox {
     void editChanged();
     // The user chose a list entry; the edit field already holds it.
     void entryChosen();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void filterHistory();
