@@ -98,7 +98,7 @@ void CSkylarkDlg::OnInitDialog() {
 
     const QString settingsNotice = LoadSettings(state_.softData, state_.workFolder);
     state_.moreSettings = LoadMoreSettings(state_.workFolder);
-    LoadCookieJar(state_.workFolder);
+    const QString cookiesNotice = LoadCookieJar(state_.workFolder);
     for (const QString& url : RecentEntries(state_.softData, RECENT_URLS))
         address_->AddHistory(url);
     const QStringList paths = RecentEntries(state_.softData, RECENT_PATHS);
@@ -109,11 +109,14 @@ void CSkylarkDlg::OnInitDialog() {
 
     splashWnd_ = new CSplashScreenEx(SplashText(), this);
     splashWnd_->show();
-    // What loading the settings found is told once the start-up is done and the window shows.
-    auto startup = [this, settingsNotice] {
+    // What loading the settings and the cookies found is told once the start-up is done and the
+    // window shows.
+    auto startup = [this, settingsNotice, cookiesNotice] {
         StartupProc();
-        if (!settingsNotice.isEmpty())
-            window_.messageBox(settingsNotice);
+        for (const QString& notice : {settingsNotice, cookiesNotice}) {
+            if (!notice.isEmpty())
+                window_.messageBox(notice);
+        }
     };
     if (!startupThread_.start([startup](std::stop_token) { startup(); }))
         startup();

@@ -89,11 +89,12 @@ int RunDownloadCommand(const QStringList& args, const GlobalOptions& options) {
         return EXIT_USAGE;
     }
 
-    // After the listing, which saves the settings: these stay with this run.
+    // Only this run's settings: the files keep their own, whatever the run saves to them.
+    JobSettings settings = state.jobSettings();
     for (const DownloadArgs::Override& apply : parsed.overrides)
-        apply(state.softData.downParams[SITE_LOFTER], state.softData.saveParams[SITE_LOFTER]);
+        apply(settings.down, settings.save);
     if (parsed.oneAlbumAtATime)
-        state.moreSettings.oneAlbumAtATime = true;
+        settings.more.oneAlbumAtATime = true;
 
     ProgressWindow window;
     PoolControl control;
@@ -101,7 +102,7 @@ int RunDownloadCommand(const QStringList& args, const GlobalOptions& options) {
         return EXIT_FAILED;
     const DownloadTally tally = DownJobFunc(
         state, control, window,
-        {QFileInfo(parsed.dir).absoluteFilePath(), std::move(albums), state.jobSettings()});
+        {QFileInfo(parsed.dir).absoluteFilePath(), std::move(albums), std::move(settings)});
     window.endLine();
     PrintSummary(tally, window, state.listed.albumList);
 

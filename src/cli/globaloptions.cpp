@@ -101,7 +101,9 @@ bool TakeGlobalOptions(QStringList& args, GlobalOptions& options, QString& error
 }
 
 bool LoadCookies(const QString& workFolder, const GlobalOptions& options) {
-    LoadCookieJar(workFolder);
+    const QString notice = LoadCookieJar(workFolder);
+    if (!notice.isEmpty())
+        QTextStream(stderr) << "skylark-cli: " << notice << '\n';
     if (options.cookieFile.isEmpty())
         return true;
     QStringList problems;

@@ -120,8 +120,8 @@ bool Storable(const QByteArray& field) {
 
 const QByteArray httpOnlyPrefix = "#HttpOnly_";
 
-// Why a line of a cookie file is no cookie; empty when it is one.
-QString CookieLineFault(const QList<QByteArray>& fields) {
+// Why the fields of a cookie file's line are no cookie; empty when they are one.
+QString CookieFieldsFault(const QList<QByteArray>& fields) {
     if (fields.size() != 7)
         return QStringLiteral("%1 fields separated by tabs, a cookie has 7").arg(fields.size());
     const auto isFlag = [](const QByteArray& field) {
@@ -138,6 +138,16 @@ QString CookieLineFault(const QList<QByteArray>& fields) {
     if (!numeric)
         return QStringLiteral("the expiry is no number");
     return {};
+}
+
+// Why a line of a cookie file is no cookie; empty for a cookie, a comment or an empty line.
+QString CookieLineFault(QByteArray line) {
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    const bool comment = line.startsWith('#') && !line.startsWith(httpOnlyPrefix);
+    if (line.trimmed().isEmpty() || comment)
+        return {};
+    return CookieFieldsFault(line.split('\t'));
 }
 
 // A cookie line's domain, without the mark of an HttpOnly cookie.
@@ -163,8 +173,30 @@ void SaveCookieJarIfChanged() {
     CookieJar::Instance().SaveIfChanged();
 }
 
-void LoadCookieJar(const QString& workFolder) {
+QString LoadCookieJar(const QString& workFolder) {
+    const QString path = workFolder + QStringLiteral("cookies.txt");
+    QStringList unread;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        int number = 0;
+        while (!file.atEnd()) {
+            ++number;
+            if (!CookieLineFault(file.readLine()).isEmpty())
+                unread.append(QString::number(number));
+        }
+    }
+    QString notice;
+    if (!unread.isEmpty()) {
+        const QString backup = path + QStringLiteral(".bak");
+        QFile::remove(backup);
+        const bool kept = QFile::copy(path, backup);
+        notice =
+            QStringLiteral("Cookie 文件 cookies.txt 的第%1行无法读取").arg(unread.join(u'、')) +
+            (kept ? QStringLiteral("，原文件已保存为 cookies.txt.bak。")
+                  : QStringLiteral("，且无法保存为 cookies.txt.bak。"));
+    }
     CookieJar::Instance().Load(workFolder);
+    return notice;
 }
 
 bool AddCookie(const QByteArray& name, const QByteArray& value, const QString& domain,
@@ -194,16 +226,16 @@ bool ImportCookieFile(const QString& path, QStringList& problems) {
     while (!file.atEnd()) {
         ++number;
         QByteArray line = file.readLine();
+        const QString fault = CookieLineFault(line);
+        if (!fault.isEmpty()) {
+            problems.append(QStringLiteral("line %1: %2").arg(number).arg(fault));
+            continue;
+        }
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
         const bool comment = line.startsWith('#') && !line.startsWith(httpOnlyPrefix);
-        if (line.trimmed().isEmpty() || comment)
-            continue;
-        const QString fault = CookieLineFault(line.split('\t'));
-        if (fault.isEmpty())
+        if (!line.trimmed().isEmpty() && !comment)
             jar.Add(line);
-        else
-            problems.append(QStringLiteral("line %1: %2").arg(number).arg(fault));
     }
     return true;
 }

@@ -9,8 +9,10 @@
 // "cookies.txt" (Netscape cookie-file format, mode 0600) in the working folder.
 
 // Loads the jar from "cookies.txt" in workFolder (ending with "/") and saves it there from
-// now on, whenever it changes. Call once at start.
-void LoadCookieJar(const QString& workFolder);
+// now on, whenever it changes. Call once at start. A file with lines that are no cookies (not
+// one the program wrote) is first copied to "cookies.txt.bak", so that the next save loses
+// nothing of it: the text to tell the user then names the lines; otherwise it is empty.
+[[nodiscard]] QString LoadCookieJar(const QString& workFolder);
 
 // Adds a cookie the login browser has seen. An invalid expiry makes a session cookie; a
 // domain starting with "." also covers its subdomains. False when a field cannot be stored.

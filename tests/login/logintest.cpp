@@ -29,7 +29,7 @@ LoginTest::LoginTest()
     dir.setAutoRemove(false);
     // As the program does at start; the jar is process-wide, so this also forgets the cookies
     // of earlier tests.
-    LoadCookieJar(workFolder);
+    EXPECT_TRUE(LoadCookieJar(workFolder).isEmpty());
 }
 
 QString LoginTest::Address(const char* path) const {

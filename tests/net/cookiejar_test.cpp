@@ -3,6 +3,7 @@
 #include "net/cookiejar.h"
 #include "net/fetchurl.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ TEST_F(CookieJarTest, CookieSetOnARedirectIsSentToItsTarget) {
 TEST_F(CookieJarTest, JarIsSavedPrivatelyAndLoadedAgain) {
     QTemporaryDir saved;
     QTemporaryDir empty;
-    LoadCookieJar(Folder(saved));
+    EXPECT_TRUE(LoadCookieJar(Folder(saved)).isEmpty());
     Get("/set?c=kept%3Dyes");
 
     struct stat info {};
@@ -66,15 +67,15 @@ TEST_F(CookieJarTest, JarIsSavedPrivatelyAndLoadedAgain) {
     EXPECT_TRUE(FileBytes(JarFile(saved)).contains("\tkept\tyes"));
     EXPECT_EQ(FilesIn(saved.path()), QStringList{u"cookies.txt"_qs});
 
-    LoadCookieJar(Folder(empty));
+    EXPECT_TRUE(LoadCookieJar(Folder(empty)).isEmpty());
     EXPECT_FALSE(Get("/show").contains("kept=yes"));
-    LoadCookieJar(Folder(saved));
+    EXPECT_TRUE(LoadCookieJar(Folder(saved)).isEmpty()) << "what the program wrote is read whole";
     EXPECT_TRUE(Get("/show").contains("kept=yes"));
 }
 
 TEST_F(CookieJarTest, CookieFromTheLoginBrowserIsSentAndSaved) {
     QTemporaryDir folder;
-    LoadCookieJar(Folder(folder));
+    EXPECT_TRUE(LoadCookieJar(Folder(folder)).isEmpty());
     ASSERT_TRUE(AddCookie("login", "token", u"127.0.0.1"_qs, u"/"_qs,
                           QDateTime::currentDateTimeUtc().addDays(1), false, true));
     ASSERT_TRUE(AddCookie("session", "s1", u"127.0.0.1"_qs, {}, QDateTime(), false, false));
@@ -84,6 +85,27 @@ TEST_F(CookieJarTest, CookieFromTheLoginBrowserIsSentAndSaved) {
     const QByteArray file = FileBytes(JarFile(folder));
     EXPECT_TRUE(file.contains("#HttpOnly_127.0.0.1\tFALSE\t/\tFALSE\t"));
     EXPECT_TRUE(file.contains("\tlogin\ttoken\n"));
+}
+
+// A file the program did not write (notes, random bytes) is kept before the first save replaces
+// it, and the lines that are no cookies are named.
+TEST_F(CookieJarTest, AFileThatCannotBeReadWholeIsKeptAsBak) {
+    QTemporaryDir folder;
+    const QByteArray mine = "# my notes\n"
+                            "127.0.0.1\tFALSE\t/\tFALSE\t0\tnoted\t1\n"
+                            "remember the milk\n"
+                            "\x01\xff\xfe binary\n";
+    QFile file(JarFile(folder));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(mine);
+    file.close();
+    EXPECT_EQ(LoadCookieJar(Folder(folder)),
+              u"Cookie 文件 cookies.txt 的第3、4行无法读取，原文件已保存为 cookies.txt.bak。"_qs);
+    EXPECT_TRUE(Get("/show").contains("noted=1"));
+    ASSERT_TRUE(AddCookie("after", "x", u"127.0.0.1"_qs, u"/"_qs, {}, false, false));
+    EXPECT_EQ(FileBytes(JarFile(folder) + ".bak"), mine);
+    EXPECT_TRUE(FileBytes(JarFile(folder)).contains("\tafter\tx"));
+    EXPECT_TRUE(LoadCookieJar(Folder(folder)).isEmpty()) << "the new file is the program's own";
 }
 
 TEST_F(CookieJarTest, CookieFieldsThatWouldSplitTheLineAreRefused) {
