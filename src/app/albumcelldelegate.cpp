@@ -3,7 +3,9 @@
 #include "albumgridmodel.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace {
 
@@ -60,6 +62,18 @@ void AlbumCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->drawText(content, Qt::AlignLeft | Qt::AlignVCenter, shown);
     }
     painter->restore();
+}
+
+bool AlbumCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                  const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const bool note = !IsThumbnailCell(index) && index.column() == AlbumGridModel::kNoteColumn;
+    if (note && event->type() == QEvent::ToolTip &&
+        option.fontMetrics.horizontalAdvance(index.data().toString()) <=
+            option.rect.width() - 2 * kMargin) {
+        QToolTip::hideText();
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 QSize AlbumCellDelegate::sizeHint(const QStyleOptionViewItem& option,

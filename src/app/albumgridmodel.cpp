@@ -122,7 +122,9 @@ QVariant AlbumGridModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return cellText(index, *cell);
     case Qt::ToolTipRole:
-        return index.column() == 1 || thumbMode_ ? cellText(index, *cell) : QVariant();
+        return index.column() == kNameColumn || index.column() == kNoteColumn || thumbMode_
+                   ? cellText(index, *cell)
+                   : QVariant();
     case Qt::DecorationRole:
         if (thumbMode_ && cell->thumbIndex >= 0 && cell->thumbIndex < thumbs_.size())
             return thumbs_.at(cell->thumbIndex);

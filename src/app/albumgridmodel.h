@@ -19,6 +19,8 @@ class AlbumGridModel : public QAbstractTableModel {
     };
 
     static constexpr int kListColumns = 6;
+    static constexpr int kNameColumn = 1;
+    static constexpr int kNoteColumn = 3;
     static constexpr int kThumbsPerRow = 6;
 
     explicit AlbumGridModel(QObject* parent = nullptr);

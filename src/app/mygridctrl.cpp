@@ -53,19 +53,25 @@ void CMyGridCtrl::ResetGrid(bool thumbMode) {
         horizontalHeader()->setFixedHeight(rowHeight);
         for (int column = 0; column < AlbumGridModel::kListColumns; ++column)
             setColumnWidth(column, kListColumnWidths[column]);
-        FitNameColumn();
+        FitColumns();
     }
 }
 
 void CMyGridCtrl::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     if (!model_->thumbMode())
-        FitNameColumn();
+        FitColumns();
 }
 
-// A grid grown beyond its template's size gives the names the room.
-void CMyGridCtrl::FitNameColumn() {
-    setColumnWidth(1, kListColumnWidths[1] + std::max(0, width() - minimumWidth()));
+// A grid grown beyond its template's size gives the room to the names and, a third of it, to the
+// notes, which tell why an album failed in a sentence.
+void CMyGridCtrl::FitColumns() {
+    const int grown = std::max(0, width() - minimumWidth());
+    const int notes = grown / 3;
+    setColumnWidth(AlbumGridModel::kNameColumn,
+                   kListColumnWidths[AlbumGridModel::kNameColumn] + grown - notes);
+    setColumnWidth(AlbumGridModel::kNoteColumn,
+                   kListColumnWidths[AlbumGridModel::kNoteColumn] + notes);
 }
 
 void CMyGridCtrl::ShowAlbum(const AlbumRow& row, int thumbIndex) {

@@ -53,7 +53,7 @@ class CMyGridCtrl : public QTableView {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void FitNameColumn();
+    void FitColumns();
     void applySelectionMode();
 
     AlbumGridModel* model_;

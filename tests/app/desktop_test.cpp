@@ -134,12 +134,14 @@ TEST_F(DesktopTest, AResizeGrowsTheGrid) {
     const QRect download = dlg->control(IDC_DOWNLOAD)->geometry();
     const QRect address = dlg->control(IDC_ADDRESS)->geometry();
     const int nameWidth = dlg->grid()->columnWidth(1);
+    const int noteWidth = dlg->grid()->columnWidth(3);
 
     dlg->resize(least + QSize(300, 200));
     QTest::qWait(50);
     EXPECT_EQ(dlg->control(IDC_GRID)->geometry(), grid.adjusted(0, 0, 300, 200));
-    // The names get the new width.
-    EXPECT_EQ(dlg->grid()->columnWidth(1), nameWidth + 300);
+    // The names get the new width, the notes a third of it.
+    EXPECT_EQ(dlg->grid()->columnWidth(1), nameWidth + 200);
+    EXPECT_EQ(dlg->grid()->columnWidth(3), noteWidth + 100);
     EXPECT_EQ(dlg->control(IDC_DOWNLOAD)->geometry(), download.translated(300, 0));
     EXPECT_EQ(dlg->control(IDC_ADDRESS)->geometry(), address.adjusted(0, 0, 300, 0));
 
@@ -148,6 +150,7 @@ TEST_F(DesktopTest, AResizeGrowsTheGrid) {
     EXPECT_EQ(dlg->size(), least);
     EXPECT_EQ(dlg->control(IDC_GRID)->geometry(), grid);
     EXPECT_EQ(dlg->grid()->columnWidth(1), nameWidth);
+    EXPECT_EQ(dlg->grid()->columnWidth(3), noteWidth);
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QHelpEvent>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QToolTip>
 
 namespace {
 
@@ -131,6 +134,23 @@ TEST_F(ListingTest, AnAlbumWhosePageWasRefusedSaysWhyInItsNote) {
     const QAbstractItemModel* cells = dlg->grid()->model();
     EXPECT_EQ(cells->index(1, 3).data().toString(), QStringLiteral("未读取：访问受限"));
     EXPECT_EQ(cells->index(0, 3).data().toString(), QString());
+
+    // A note its cell cuts shows whole in a tooltip; one that fits shows none.
+    CMyGridCtrl* grid = dlg->grid();
+    const auto tooltipAt = [grid](const QModelIndex& cell) {
+        QStyleOptionViewItem option;
+        option.initFrom(grid->viewport());
+        option.rect = grid->visualRect(cell);
+        QHelpEvent help(QEvent::ToolTip, option.rect.center(),
+                        grid->viewport()->mapToGlobal(option.rect.center()));
+        EXPECT_TRUE(grid->itemDelegate()->helpEvent(&help, grid, option, cell));
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    grid->setColumnWidth(3, 60);
+    EXPECT_EQ(tooltipAt(cells->index(1, 3)), QStringLiteral("未读取：访问受限"));
+    grid->setColumnWidth(3, 400);
+    tooltipAt(cells->index(1, 3));
+    EXPECT_TRUE(WaitFor([] { return !QToolTip::isVisible(); }));
 }
 
 } // namespace
