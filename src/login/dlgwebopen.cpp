@@ -50,6 +50,7 @@ CDlgWebOpen::CDlgWebOpen(const QString& workFolder, QWidget* owner)
 
     connect(open_, &QPushButton::clicked, this, &CDlgWebOpen::OnOpen);
     connect(browser_, &QWebEngineView::loadStarted, loadError_, &QWidget::hide);
+    connect(browser_, &QWebEngineView::urlChanged, this, &CDlgWebOpen::OnUrlChanged);
     connect(browser_, &QWebEngineView::loadFinished, loadError_,
             [this](bool ok) { loadError_->setVisible(!ok); });
     connect(profile_->cookieStore(), &QWebEngineCookieStore::cookieAdded, this,
@@ -89,7 +90,16 @@ void CDlgWebOpen::OnInitDialog() {
 }
 
 void CDlgWebOpen::OnOpen() {
+    url_->setModified(false);
     browser_->load(QUrl::fromUserInput(url_->text()));
+}
+
+// The address bar follows the page, links and redirects included, but never takes an address
+// from under the user's hands while they type one.
+void CDlgWebOpen::OnUrlChanged(const QUrl& url) {
+    if (url_->hasFocus() && url_->isModified())
+        return;
+    url_->setText(url.toString());
 }
 
 void CDlgWebOpen::OnCookieAdded(const QNetworkCookie& cookie) {

@@ -43,6 +43,7 @@ class CDlgWebOpen : public QDialog {
   private:
     void OnInitDialog();
     void OnCookieAdded(const QNetworkCookie& cookie);
+    void OnUrlChanged(const QUrl& url);
 
     QString startUrl_;
     bool initialised_ = false;

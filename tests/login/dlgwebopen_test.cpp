@@ -68,9 +68,30 @@ TEST_F(DlgWebOpenTest, AddressWithoutASchemeIsCompletedByTheBrowser) {
 
     ASSERT_TRUE(WaitFor([&] { return SignedIn(); }));
     EXPECT_EQ(View()->url(), QUrl(Address("login")));
-    EXPECT_EQ(UrlEdit()->text(), typed);
+    EXPECT_EQ(UrlEdit()->text(), Address("login"));
     // Enter opens the address; it does not end the dialog.
     EXPECT_TRUE(dlg.isVisible());
+}
+
+// The address bar shows the page being shown: after a redirect, and after a link the page
+// follows; not while the user types another address.
+TEST_F(DlgWebOpenTest, TheAddressBarFollowsThePage) {
+    server.edit([](fakelofter::Site& site) { site.blogs[0].loginRedirect = true; });
+    dlg.setStartUrl(Address("guarded/view"));
+    dlg.show();
+    ASSERT_TRUE(WaitFor([&] { return UrlEdit()->text() == Address("front/login"); }))
+        << UrlEdit()->text().toStdString();
+
+    View()->page()->runJavaScript(QStringLiteral("document.querySelector('a').click()"));
+    ASSERT_TRUE(WaitFor([&] { return SignedIn(); }));
+    EXPECT_EQ(UrlEdit()->text(), Address("login"));
+
+    UrlEdit()->setFocus();
+    QTest::keyClicks(UrlEdit(), QStringLiteral("/typing"));
+    View()->load(QUrl(Address("front/login")));
+    ASSERT_TRUE(
+        WaitFor([&] { return !Loading() && View()->url() == QUrl(Address("front/login")); }));
+    EXPECT_EQ(UrlEdit()->text(), Address("login") + "/typing");
 }
 
 TEST_F(DlgWebOpenTest, PageThatNeverLoadsLeavesTheDialogUsable) {
