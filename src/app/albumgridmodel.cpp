@@ -20,8 +20,8 @@ void AlbumGridModel::reset(bool thumbMode) {
     endResetModel();
 }
 
-void AlbumGridModel::append(const AlbumRow& row, int thumbIndex) {
-    cells_.push_back({row, thumbIndex});
+void AlbumGridModel::append(const AlbumRow& row) {
+    cells_.push_back({row});
     if (const auto found = runTexts_.constFind(row.albumIndex); found != runTexts_.cend()) {
         AlbumRow& shown = cells_.back().row;
         if (!found->count.isEmpty())
@@ -52,9 +52,23 @@ int AlbumGridModel::rowsFor(size_t cells) const {
     return thumbMode_ ? int((cells + kThumbsPerRow - 1) / kThumbsPerRow) : int(cells);
 }
 
-int AlbumGridModel::addThumbnail(const QPixmap& thumbnail) {
-    thumbs_.append(thumbnail);
-    return int(thumbs_.size()) - 1;
+void AlbumGridModel::setCover(int albumIndex, const QPixmap& cover) {
+    covers_.insert(albumIndex, cover);
+    if (!thumbMode_)
+        return;
+    for (size_t position = 0; position < publishedCells_; ++position) {
+        if (cells_[position].row.albumIndex != albumIndex)
+            continue;
+        const QModelIndex cell =
+            index(int(position / kThumbsPerRow), int(position % kThumbsPerRow));
+        emit dataChanged(cell, cell, {Qt::DecorationRole});
+        return;
+    }
+}
+
+const AlbumRow* AlbumGridModel::shownRow(const QModelIndex& index) const {
+    const Cell* cell = cellAt(index);
+    return cell ? &cell->row : nullptr;
 }
 
 int AlbumGridModel::rowCount(const QModelIndex& parent) const {
@@ -126,8 +140,8 @@ QVariant AlbumGridModel::data(const QModelIndex& index, int role) const {
                    ? cellText(index, *cell)
                    : QVariant();
     case Qt::DecorationRole:
-        if (thumbMode_ && cell->thumbIndex >= 0 && cell->thumbIndex < thumbs_.size())
-            return thumbs_.at(cell->thumbIndex);
+        if (thumbMode_)
+            return covers_.value(cell->row.albumIndex);
         return {};
     case AlbumIndexRole:
         if (thumbMode_ || index.column() == 0)

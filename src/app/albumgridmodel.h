@@ -25,12 +25,12 @@ class AlbumGridModel : public QAbstractTableModel {
 
     explicit AlbumGridModel(QObject* parent = nullptr);
 
-    // Empties the grid and lays it out anew; the thumbnails are kept.
+    // Empties the grid and lays it out anew; the covers are kept.
     void reset(bool thumbMode);
     bool thumbMode() const { return thumbMode_; }
     // Adds a cell that the view sees only from the next publish(), so that a listing of many
     // albums costs the view one update per batch rather than one per album.
-    void append(const AlbumRow& row, int thumbIndex);
+    void append(const AlbumRow& row);
     void publish();
     // What a download run found of an album: its 数量 and its 备注. They stand in place of the
     // listing's texts, in this layout and the next, until the album list is cleared.
@@ -39,10 +39,14 @@ class AlbumGridModel : public QAbstractTableModel {
     void clearRunTexts() { runTexts_.clear(); }
     int shownCount() const { return int(cells_.size()); }
 
-    // The thumbnail image list: an album record keeps its index until the list is cleared.
-    int addThumbnail(const QPixmap& thumbnail);
-    void clearThumbnails() { thumbs_.clear(); }
-    int thumbnailCount() const { return int(thumbs_.size()); }
+    // The albums' covers, by album index, until the album list is cleared; a null one stands for
+    // a cover that could not be had, which the cell shows as none.
+    void setCover(int albumIndex, const QPixmap& cover);
+    bool hasCover(int albumIndex) const { return covers_.contains(albumIndex); }
+    void clearCovers() { covers_.clear(); }
+    int coverCount() const { return int(covers_.size()); }
+    // The album a cell shows; nullptr for none.
+    const AlbumRow* shownRow(const QModelIndex& index) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -53,7 +57,6 @@ class AlbumGridModel : public QAbstractTableModel {
   private:
     struct Cell {
         AlbumRow row;
-        int thumbIndex;
     };
 
     // The shown album of a cell, or nullptr for an empty cell of the last thumbnail row.
@@ -72,6 +75,6 @@ class AlbumGridModel : public QAbstractTableModel {
     bool thumbMode_ = false;
     std::vector<Cell> cells_;
     size_t publishedCells_ = 0;
-    QList<QPixmap> thumbs_;
+    QHash<int, QPixmap> covers_;
     QHash<int, RunTexts> runTexts_; // by album index; empty texts leave the listing's
 };

@@ -6,7 +6,6 @@
 #include "settings/ui/historycombobox.h"
 #include "skylarkdlg.h"
 #include "systemopen.h"
-#include "thumbnail.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -87,7 +86,7 @@ void DlgJobWindow::messageBox(const QString& text) {
 void DlgJobWindow::albumsCleared() {
     run([&] {
         dlg_.ResetGrid();
-        dlg_.grid()->ClearThumbnails();
+        dlg_.grid()->ClearCovers();
         dlg_.grid()->ClearRunTexts();
     });
 }
@@ -107,27 +106,7 @@ void DlgJobWindow::listStarted() {
 }
 
 void DlgJobWindow::albumFound(const AlbumRow& row) {
-    const int thumbIndex = dlg_.thumbMode() ? thumbnailOf(row.albumIndex) : -1;
-    run([&] { dlg_.grid()->ShowAlbum(row, thumbIndex); });
-}
-
-int DlgJobWindow::thumbnailOf(int albumIndex) {
-    // Only the thread that shows the albums (the list job or the grid rebuild) writes the index.
-    ST_PERLISTRECORD& album = dlg_.state().listed.albumList.at(albumIndex);
-    if (album.thumbIndex >= 0)
-        return album.thumbIndex;
-    const QImage image = MakeThumbnail(dlg_.state().workFolder, albumIndex, album.coverUrl);
-    if (image.isNull())
-        return -1;
-    album.thumbIndex = run([&] {
-        const QPixmap thumbnail = QPixmap::fromImage(image);
-        if (thumbnail.isNull()) {
-            messageBox(QStringLiteral("err1"));
-            return -1;
-        }
-        return dlg_.grid()->AddThumbnail(thumbnail);
-    });
-    return album.thumbIndex;
+    run([&] { dlg_.grid()->ShowAlbum(row); });
 }
 
 void DlgJobWindow::listEnded(const ListEnd& end) {

@@ -54,8 +54,6 @@ class DlgJobWindow : public JobWindow {
     void setText(int id, const QString& text);
     void enable(int id, bool enable);
     void lockForJob(std::initializer_list<int> ids, bool locked);
-    // The album's thumbnail index, made on the calling thread when it has none yet.
-    int thumbnailOf(int albumIndex);
 
     CSkylarkDlg& dlg_;
     RunProgress progress_; // the run's thread alone tells of its progress

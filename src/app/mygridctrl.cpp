@@ -1,6 +1,7 @@
 #include "mygridctrl.h"
 
 #include "albumcelldelegate.h"
+#include "sites/lofterpost.h"
 
 #include <QHeaderView>
 
@@ -16,7 +17,12 @@ constexpr int kPublishDelayMs = 100;
 
 CMyGridCtrl::CMyGridCtrl(QWidget* parent)
     : QTableView(parent)
-    , model_(new AlbumGridModel(this)) {
+    , model_(new AlbumGridModel(this))
+    , covers_(new CoverLoader(
+          [this](int albumIndex, const QImage& image) {
+              model_->setCover(albumIndex, QPixmap::fromImage(image));
+          },
+          this)) {
     setModel(model_);
     setItemDelegate(new AlbumCellDelegate(this));
     verticalHeader()->hide();
@@ -33,10 +39,16 @@ CMyGridCtrl::CMyGridCtrl(QWidget* parent)
     publishTimer_.setSingleShot(true);
     publishTimer_.setInterval(kPublishDelayMs);
     connect(&publishTimer_, &QTimer::timeout, model_, &AlbumGridModel::publish);
+    coverTimer_.setSingleShot(true);
+    connect(&coverTimer_, &QTimer::timeout, this, &CMyGridCtrl::LoadVisibleCovers);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &CMyGridCtrl::WantVisibleCovers);
+    connect(model_, &QAbstractItemModel::modelReset, this, &CMyGridCtrl::WantVisibleCovers);
 }
 
 void CMyGridCtrl::ResetGrid(bool thumbMode) {
     publishTimer_.stop();
+    if (!thumbMode)
+        covers_->stop();
     model_->reset(thumbMode);
     setSelectionBehavior(thumbMode ? QAbstractItemView::SelectItems
                                    : QAbstractItemView::SelectRows);
@@ -61,6 +73,43 @@ void CMyGridCtrl::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     if (!model_->thumbMode())
         FitColumns();
+    WantVisibleCovers();
+}
+
+void CMyGridCtrl::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    WantVisibleCovers();
+}
+
+void CMyGridCtrl::ClearCovers() {
+    covers_->stop();
+    model_->clearCovers();
+}
+
+void CMyGridCtrl::WantVisibleCovers() {
+    if (model_->thumbMode() && !coverTimer_.isActive())
+        coverTimer_.start(0);
+}
+
+// The cells in view whose covers the grid has not got yet, row by row; the others wait until
+// they come into view.
+void CMyGridCtrl::LoadVisibleCovers() {
+    if (!model_->thumbMode())
+        return;
+    const int first = std::max(rowAt(0), 0);
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = model_->rowCount() - 1;
+    QList<CoverLoader::Cover> wanted;
+    for (int row = first; row <= last; ++row) {
+        for (int column = 0; column < model_->columnCount(); ++column) {
+            const AlbumRow* album = model_->shownRow(model_->index(row, column));
+            if (album && !album->coverUrl.isEmpty() && !model_->hasCover(album->albumIndex))
+                wanted.append(
+                    {album->albumIndex, album->coverUrl, LofterPictureHeaders(album->pageUrl)});
+        }
+    }
+    covers_->want(wanted);
 }
 
 // A grid grown beyond its template's size gives the room to the names and, a third of it, to the
@@ -74,10 +123,10 @@ void CMyGridCtrl::FitColumns() {
                    kListColumnWidths[AlbumGridModel::kNoteColumn] + notes);
 }
 
-void CMyGridCtrl::ShowAlbum(const AlbumRow& row, int thumbIndex) {
+void CMyGridCtrl::ShowAlbum(const AlbumRow& row) {
     if (!model_->thumbMode() && !filterText.isEmpty() && !row.name.contains(filterText))
         return;
-    model_->append(row, thumbIndex);
+    model_->append(row);
     if (!publishTimer_.isActive())
         publishTimer_.start();
 }

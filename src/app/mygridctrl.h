@@ -1,6 +1,7 @@
 #pragma once
 
 #include "albumgridmodel.h"
+#include "coverloader.h"
 
 #include <QTableView>
 #include <QTimer>
@@ -13,10 +14,11 @@ class CMyGridCtrl : public QTableView {
   public:
     explicit CMyGridCtrl(QWidget* parent = nullptr);
 
-    // Empties the grid and lays it out for the mode; the thumbnails are kept.
+    // Empties the grid and lays it out for the mode; the covers are kept. The list layout stops
+    // the covers loading.
     void ResetGrid(bool thumbMode);
     // Appends the album; the view shows it within a moment, together with those added meanwhile.
-    void ShowAlbum(const AlbumRow& row, int thumbIndex);
+    void ShowAlbum(const AlbumRow& row);
     void SetAlbumCount(int albumIndex, const QString& count) {
         model_->setCount(albumIndex, count);
     }
@@ -43,20 +45,28 @@ class CMyGridCtrl : public QTableView {
 
     bool thumbMode() const { return model_->thumbMode(); }
     int shownCount() const { return model_->shownCount(); }
-    int AddThumbnail(const QPixmap& thumbnail) { return model_->addThumbnail(thumbnail); }
-    void ClearThumbnails() { model_->clearThumbnails(); }
-    int thumbnailCount() const { return model_->thumbnailCount(); }
+    // Where the covers are kept.
+    void SetWorkFolder(const QString& folder) { covers_->setWorkFolder(folder); }
+    // Forgets the covers of the album list, which is being cleared.
+    void ClearCovers();
+    int coverCount() const { return model_->coverCount(); }
 
     QString filterText; // list-mode rebuilds show only names that hold it
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
   private:
     void FitColumns();
+    // Has the loader fetch the covers of the cells in view, soon, once for many changes.
+    void WantVisibleCovers();
+    void LoadVisibleCovers();
     void applySelectionMode();
 
     AlbumGridModel* model_;
+    CoverLoader* covers_;
     QTimer publishTimer_; // shows the albums added since its start, in one batch
+    QTimer coverTimer_;   // asks for the covers in view once the grid has settled
     bool singleRowSelection_ = false;
 };

@@ -92,6 +92,7 @@ void CSkylarkDlg::OnInitDialog() {
         address_->setEditText(clipboard);
 
     state_.workFolder = CurrentWorkFolder();
+    grid_->SetWorkFolder(state_.workFolder);
     savePath_->setEditText(state_.workFolder);
     if (state_.workFolder.toLower().contains(QStringLiteral("/tmp/")))
         savePath_->setEditText(DocumentsSaveFolder());

@@ -13,15 +13,18 @@ constexpr uint32_t kCoverTimeoutMs = 30000;
 
 } // namespace
 
-QImage MakeThumbnail(const QString& workFolder, int albumIndex, const QString& coverUrl) {
+QImage MakeThumbnail(const QString& workFolder, int albumIndex, const QString& coverUrl,
+                     const QString& headers, const std::function<bool()>& cancelled) {
     const QString folder = workFolder + QStringLiteral("tmp/");
-    if (albumIndex == 0)
-        QDir().mkpath(folder);
+    QDir().mkpath(folder);
     if (coverUrl.isEmpty())
         return {};
     const QString path = folder + QString::number(albumIndex) + QStringLiteral(".jpg");
+    ST_URLREQUEST request(coverUrl, path, kCoverTimeoutMs);
+    request.headers = headers;
+    request.cancelled = cancelled;
     CUrlResponse response;
-    if (!FetchUrl(ST_URLREQUEST(coverUrl, path, kCoverTimeoutMs), response, 0))
+    if (!FetchUrl(request, response, 0))
         return {};
     const QImage cover(path);
     if (cover.isNull())

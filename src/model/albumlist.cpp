@@ -42,7 +42,6 @@ void ReleaseName(ST_ALBUMLIST& list, const QString& name) {
 uint32_t AddAlbum(ST_ALBUMLIST& list, const ST_PERLISTRECORD& templ) {
     auto record = std::make_unique<ST_PERLISTRECORD>(templ);
     record->listIndex = list.count();
-    record->thumbIndex = -1;
     CleanFileName(record->name, CLEAN_FALLBACK_TIME, true);
     record->name = UniqueName(list, record->name);
     list.usedNames.insert(record->name);

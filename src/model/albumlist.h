@@ -22,7 +22,6 @@ struct ST_PERLISTRECORD {
     int32_t rating = 0;
     int32_t extraNumber = 0;
     int32_t listIndex = 0;
-    int32_t thumbIndex = -1;
     // The pictures as a listing that knows them gave them; none when the post page tells.
     std::optional<QStringList> listedPictures;
     // What the listing says of a post it takes no pictures from, shown where accessFlags say

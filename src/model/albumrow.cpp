@@ -23,8 +23,12 @@ QString AlbumNoteText(int32_t accessFlags) {
 AlbumRow MakeAlbumRow(const ST_ALBUMLIST& list, int index) {
     const ST_PERLISTRECORD& record = list.at(index);
     const QString note = AlbumNoteText(record.accessFlags);
-    return {index, record.name, AlbumCountText(record.picCount),
-            note.isEmpty() ? record.listedNote : note, record.coverUrl};
+    return {index,
+            record.name,
+            AlbumCountText(record.picCount),
+            note.isEmpty() ? record.listedNote : note,
+            record.coverUrl,
+            record.pageUrl};
 }
 
 void ShowAlbum(ST_ALBUMLIST& list, JobWindow& window, int index) {

@@ -11,6 +11,7 @@ struct AlbumRow {
     QString countText;
     QString noteText;
     QString coverUrl;
+    QString pageUrl; // the post's page, the referring page of its pictures
 };
 
 // Longest album name the grid shows; longer names are cut in the record itself.

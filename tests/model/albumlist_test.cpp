@@ -75,7 +75,6 @@ TEST(AddAlbum, copiesTheTemplateAndSetsPositionAndThumbnail) {
     templ.rating = 3;
     templ.extraNumber = 9;
     templ.listIndex = 42;
-    templ.thumbIndex = 5;
 
     EXPECT_EQ(AddAlbum(list, templ), 3u);
     const ST_PERLISTRECORD& added = list.at(2);
@@ -88,7 +87,6 @@ TEST(AddAlbum, copiesTheTemplateAndSetsPositionAndThumbnail) {
     EXPECT_EQ(added.rating, 3);
     EXPECT_EQ(added.extraNumber, 9);
     EXPECT_EQ(added.listIndex, 2);
-    EXPECT_EQ(added.thumbIndex, -1);
     EXPECT_EQ(templ.listIndex, 42) << "the template belongs to the caller";
 }
 
