@@ -32,18 +32,6 @@ std::string ListBody(const std::string& domain, std::size_t offset,
     return "method=getPostLists&offset=" + std::to_string(offset) + limit + "&blogdomain=" + domain;
 }
 
-// The reply's JSON; nullopt when it is not a JSON object.
-std::optional<QJsonObject> Json(const std::string& body) {
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(body));
-    return document.isObject() ? std::optional(document.object()) : std::nullopt;
-}
-
-// A JSON text that a field holds, read as JSON.
-QJsonDocument Nested(const QJsonValue& text) {
-    EXPECT_TRUE(text.isString()) << "a JSON text, not JSON";
-    return QJsonDocument::fromJson(text.toString().toUtf8());
-}
-
 class AppInterface : public ::testing::Test {
   protected:
     static Site Blogs() {

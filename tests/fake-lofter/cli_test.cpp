@@ -3,6 +3,9 @@
 #include <httplib.h>
 
 #include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
 
@@ -58,7 +61,11 @@ TEST(FakeLofterProgram, RefusesBadArguments) {
                                     QStringList{"/nonexistent/site.json"},
                                     QStringList{"--theme", "dark", "--generate", "1,1"},
                                     QStringList{"--page-interval-ms", "-5", "--generate", "1,1"},
-                                    QStringList{"--api-failure", "slow", "--generate", "1,1"}}) {
+                                    QStringList{"--api-failure", "slow", "--generate", "1,1"},
+                                    QStringList{"--call-failure", "tag", "--generate", "1,1"},
+                                    QStringList{"--call-failure", "feed=busy", "--generate", "1,1"},
+                                    QStringList{"--call-failure", "tag=slow", "--generate", "1,1"},
+                                    QStringList{"--tag-cap", "-1", "--generate", "1,1"}}) {
         QProcess program;
         program.start(QStringLiteral(FAKE_LOFTER_PROGRAM), args);
         ASSERT_TRUE(program.waitForFinished(30000));
@@ -91,6 +98,39 @@ TEST(FakeLofterProgram, ThemePageIntervalAndApiFailureApplyToTheGeneratedBlog) {
                     "application/x-www-form-urlencoded");
     ASSERT_TRUE(listing);
     EXPECT_EQ(listing->status, 500);
+
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(30000));
+}
+
+// The calls' failures and the tag options override the description's.
+TEST(FakeLofterProgram, CallFailuresAndTagOptionsApplyToTheDescription) {
+    QProcess program;
+    program.start(QStringLiteral(FAKE_LOFTER_PROGRAM),
+                  {"--call-failure", "detail=status500", "--call-failure", "collection=http429",
+                   "--tag-cap", "1", "--tag-ignores-month", FAKE_LOFTER_DEMO});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const QString base = QString::fromUtf8(OutputUntil(program, "\n")).trimmed();
+    ASSERT_TRUE(base.startsWith("http://127.0.0.1:")) << base.toStdString();
+
+    httplib::Client client(base.chopped(1).toStdString());
+    const auto call = [&client](const std::string& path, const std::string& body) {
+        return client.Post(path + "?product=lofter-android-7.9.10", body,
+                           "application/x-www-form-urlencoded");
+    };
+    const auto detail = call("/oldapi/post/detail.api", "targetblogid=100001&postid=439025665");
+    const auto collection =
+        call("/v1.1/postCollection.api", "method=getCollectionDetail&collectionid=7001");
+    // Of the four posts with the tag, none from January 2000.
+    const auto tag = call("/newapi/tagPosts.json",
+                          "tag=%E6%98%A5%E6%97%A5%20%E6%95%A3%E6%AD%A5&offset=0&postYm=200001");
+    ASSERT_TRUE(detail && collection && tag);
+    EXPECT_EQ(detail->status, 500);
+    EXPECT_EQ(collection->status, 429);
+    const QJsonObject listed =
+        QJsonDocument::fromJson(QByteArray::fromStdString(tag->body)).object();
+    EXPECT_EQ(listed["data"]["list"].toArray().size(), 1) << tag->body;
+    EXPECT_EQ(listed["data"]["offset"].toInteger(), -1);
 
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(30000));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace {
@@ -25,6 +26,14 @@ TEST(SiteDescription, DemoExampleParses) {
     EXPECT_EQ(FormatOf(demo.posts[1].pictures[1]), PictureFormat::Gif);
     EXPECT_EQ(demo.posts[2].noticeLinkTitle, "雨天的散步");
     EXPECT_EQ(demo.posts[2].pictures[1].status, 404);
+    EXPECT_EQ(demo.posts[0].tags, (std::vector<std::string>{"春日 散步", "猫"}));
+    EXPECT_EQ(demo.posts[1].tags[0], "#摄影");
+    EXPECT_TRUE(demo.posts[3].isPrivate);
+    EXPECT_FALSE(demo.posts[0].isPrivate);
+    ASSERT_EQ(demo.collections.size(), 1u);
+    EXPECT_EQ(demo.collections[0].id, 7001);
+    EXPECT_EQ(demo.collections[0].permalinks,
+              (std::vector<std::string>{"186a1_1a2b0003", "186a1_1a2b0001", "186a1_1a2b0004"}));
     const Blog& secret = site->blogs[1];
     EXPECT_EQ(secret.cookie, "LOFTER_SESS=fake-session-100002");
     // Given without them, a post gets a permalink and a time of its own.
@@ -63,6 +72,36 @@ TEST(SiteDescription, BadDescriptionsNameTheirFault) {
         {R"({"rateLimitStatus": 404})", "rateLimitStatus"},
         {R"({"rateLimitRetryAfter": -1})", "rateLimitRetryAfter"},
         {R"({"apiFailure": "timeout"})", "apiFailure must be none, status500, html or meta"},
+        {R"({"blogs": [{"name": "a", "id": 1, "posts": [{"tags": ["x", 1]}]}]})",
+         "blogs[0].posts[0]: tags must be an array of texts"},
+        {R"({"blogs": [{"name": "a", "id": 1, "posts": [{"tags": "x"}]}]})", "tags must be"},
+        {R"({"blogs": [{"name": "a", "id": 1, "posts": [{"private": 1}]}]})",
+         "private must be true or false"},
+        {R"({"blogs": [{"name": "a", "id": 1, "generate": {"tags": [true]}}]})",
+         "blogs[0].generate: tags"},
+        {R"({"blogs": [{"name": "a", "id": 1, "generate": {"privateEvery": -1}}]})",
+         "privateEvery"},
+        {R"({"blogs": [{"name": "a", "id": 1, "collections": [{"name": "c"}]}]})",
+         "blogs[0].collections[0]: id"},
+        {R"({"blogs": [{"name": "a", "id": 1, "collections": [{"id": "7"}]}]})",
+         "collections[0]: id must be a whole number"},
+        {R"({"blogs": [{"name": "a", "id": 1, "posts": [{"permalink": "p"}],
+                        "collections": [{"id": 7, "posts": ["p", "q"]}]}]})",
+         "collections[0]: posts: the blog has no post q"},
+        {R"({"blogs": [{"name": "a", "id": 1, "posts": [{"permalink": "p"}]},
+                       {"name": "b", "id": 2, "collections": [{"id": 7, "posts": ["p"]}]}]})",
+         "blogs[1].collections[0]: posts"},
+        {R"({"blogs": [{"name": "a", "id": 1, "collections": [{"id": 7}]},
+                       {"name": "b", "id": 2, "collections": [{"id": 7}]}]})",
+         "blogs[1]: collection id 7 is used twice"},
+        {R"({"tagPageSize": 0})", "tagPageSize"},
+        {R"({"tagCap": -1})", "tagCap"},
+        {R"({"tagIgnoresMonth": "yes"})", "tagIgnoresMonth"},
+        {R"({"busyTimes": 1.5})", "busyTimes"},
+        {R"({"callFailures": "busy"})", "callFailures: must be an object"},
+        {R"({"callFailures": {"search": "busy"}})", "search must be detail, tag or collection"},
+        {R"({"callFailures": {"tag": "slow"}})",
+         "tag must be none, status500, html, envelope, busy or http429"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -74,12 +113,18 @@ TEST(SiteDescription, BadDescriptionsNameTheirFault) {
 TEST(SiteDescription, ServiceBehavioursParse) {
     const char* const json = R"({
         "postPageIntervalMs": 250, "rateLimitRetryAfter": 0, "rateLimitStatus": 429,
-        "apiFailure": "html",
+        "apiFailure": "html", "tagPageSize": 20, "tagCap": 0, "tagIgnoresMonth": true,
+        "busyTimes": 5, "callFailures": { "tag": "busy", "collection": "http429" },
         "blogs": [
             { "name": "a", "id": 1, "cookie": "S=1", "loginRedirect": true, "rateLimited": true,
               "archiveParams": 3, "theme": "legacy",
-              "posts": [{ "type": "answer" }, { "type": "text" }, { "type": "video" }, {}] },
-            { "name": "b", "id": 2 } ] })";
+              "posts": [{ "type": "answer", "tags": ["春日 散步", "#猫"], "private": true },
+                        { "type": "text" }, { "type": "video" }, {}],
+              "collections": [{ "id": 7, "name": "合集", "description": "说明", "tags": "x,y",
+                                "posts": ["1_1a2b0003", "1_1a2b0000"] }] },
+            { "name": "b", "id": 2,
+              "generate": { "posts": 6, "pictures": 1, "tags": ["生成"], "privateEvery": 3 },
+              "collections": [{ "id": 8 }] } ] })";
     std::string error;
     const auto site = ParseSite(QByteArray(json), error);
     ASSERT_TRUE(site) << error;
@@ -96,10 +141,37 @@ TEST(SiteDescription, ServiceBehavioursParse) {
     EXPECT_EQ(a.posts[1].type, PostType::Text);
     EXPECT_EQ(a.posts[2].type, PostType::Video);
     EXPECT_EQ(a.posts[3].type, PostType::Photo);
+    EXPECT_EQ(a.posts[0].tags, (std::vector<std::string>{"春日 散步", "#猫"}));
+    EXPECT_TRUE(a.posts[0].isPrivate);
+    EXPECT_TRUE(a.posts[1].tags.empty());
+    EXPECT_FALSE(a.posts[1].isPrivate);
+    ASSERT_EQ(a.collections.size(), 1u);
+    EXPECT_EQ(a.collections[0].name, "合集");
+    EXPECT_EQ(a.collections[0].description, "说明");
+    EXPECT_EQ(a.collections[0].tags, "x,y");
+    std::vector<const Post*> collected = CollectionPosts(a, a.collections[0]);
+    EXPECT_EQ(collected, (std::vector<const Post*>{&a.posts[3], &a.posts[0]}));
+    EXPECT_EQ(site->options.tagPageSize, 20u);
+    EXPECT_EQ(site->options.tagCap, 0u);
+    EXPECT_TRUE(site->options.tagIgnoresMonth);
+    EXPECT_EQ(site->options.busyTimes, 5);
+    EXPECT_EQ(site->options.callFailures,
+              (std::map<AppCall, CallFailure>{{AppCall::Tag, CallFailure::Busy},
+                                              {AppCall::Collection, CallFailure::Http429}}));
     const Blog& b = site->blogs[1];
     EXPECT_FALSE(b.loginRedirect || b.rateLimited);
     EXPECT_EQ(b.archiveParams, 5);
     EXPECT_EQ(b.theme, Theme::Classic);
+    ASSERT_EQ(b.posts.size(), 6u);
+    for (std::size_t i = 0; i < b.posts.size(); ++i) {
+        EXPECT_EQ(b.posts[i].tags, std::vector<std::string>{"生成"});
+        EXPECT_EQ(b.posts[i].isPrivate, i % 3 == 2) << i;
+    }
+    // A collection without its posts holds all of them, oldest first.
+    collected = CollectionPosts(b, b.collections[0]);
+    ASSERT_EQ(collected.size(), 6u);
+    EXPECT_EQ(collected.front(), &b.posts.back());
+    EXPECT_EQ(collected.back(), &b.posts.front());
     EXPECT_EQ(site->blogs.size(), 2u);
     EXPECT_FALSE(Site{}.options.rateLimitRetryAfter);
     EXPECT_EQ(Site{}.options.rateLimitStatus, 302);
@@ -108,7 +180,12 @@ TEST(SiteDescription, ServiceBehavioursParse) {
 TEST(GeneratedBlog, SizesFromTheSeedTitlesRepeatTimesDescend) {
     Blog blog;
     blog.id = "900001";
-    GenerateOptions options{40, 3, 7, 1000, 2000};
+    GenerateOptions options;
+    options.posts = 40;
+    options.pictures = 3;
+    options.seed = 7;
+    options.minSize = 1000;
+    options.maxSize = 2000;
     GeneratePosts(blog, options);
     ASSERT_EQ(blog.posts.size(), 40u);
 

@@ -5,7 +5,10 @@
 #include "model/filename.h"
 #include "model/textutils.h"
 
+#include <QJsonArray>
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 std::string ArchiveBody(const std::string& id, std::int64_t before, int count, int params) {
     std::string body = "callCount=1\r\nscriptSessionId=${scriptSessionId}187\r\nhttpSessionId=\r\n"
@@ -32,7 +35,12 @@ fakelofter::Blog GeneratedBlog(const std::string& name, const std::string& id, i
     blog.name = name;
     blog.title = name;
     blog.id = id;
-    fakelofter::GeneratePosts(blog, {posts, pictures, 1, 1000, 5000});
+    fakelofter::GenerateOptions options;
+    options.posts = posts;
+    options.pictures = pictures;
+    options.minSize = 1000;
+    options.maxSize = 5000;
+    fakelofter::GeneratePosts(blog, options);
     return blog;
 }
 
@@ -55,4 +63,22 @@ std::vector<std::string> ListedPermalinks(const std::string& reply) {
         permalinks.push_back(
             ExtractBetween(pieces[i], ".permalink=\"", "\"", EXTRACT_CONSUME).toStdString());
     return permalinks;
+}
+
+std::optional<QJsonObject> Json(const std::string& body) {
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(body));
+    return document.isObject() ? std::optional(document.object()) : std::nullopt;
+}
+
+QJsonDocument Nested(const QJsonValue& text) {
+    EXPECT_TRUE(text.isString()) << "a JSON text, not JSON";
+    return QJsonDocument::fromJson(text.toString().toUtf8());
+}
+
+void PrintTo(const QJsonObject& object, std::ostream* out) {
+    *out << QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+}
+
+void PrintTo(const QJsonValue& value, std::ostream* out) {
+    *out << QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString();
 }

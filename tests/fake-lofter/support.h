@@ -1,15 +1,19 @@
 #pragma once
 
-// What the tests of fake-lofter share: generated blogs, archive-call bodies, and the pages'
-// text as the program reads it.
+// What the tests of fake-lofter share: generated blogs, archive-call bodies, the pages'
+// text as the program reads it, and the app interface's JSON.
 
 #include "fakelofter.h"
 
 #include <httplib.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,3 +32,13 @@ QString Decoded(const std::string& body);
 
 // The posts' permalinks in an archive reply, in reply order.
 std::vector<std::string> ListedPermalinks(const std::string& reply);
+
+// A reply's JSON; nullopt when it is not a JSON object.
+std::optional<QJsonObject> Json(const std::string& body);
+
+// A JSON text that a field holds, read as JSON; a failure of the test when it is not a text.
+QJsonDocument Nested(const QJsonValue& text);
+
+// How a failed comparison prints JSON: as compact JSON.
+void PrintTo(const QJsonObject& object, std::ostream* out);
+void PrintTo(const QJsonValue& value, std::ostream* out);

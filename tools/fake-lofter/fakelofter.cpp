@@ -1,11 +1,15 @@
 #include "fakelofter.h"
 
+#include "appcall.h"
 #include "archivecall.h"
+#include "collectioncall.h"
+#include "detailcall.h"
 #include "gzip.h"
 #include "pages.h"
 #include "pictureaddress.h"
 #include "picturebytes.h"
 #include "postlistcall.h"
+#include "tagcall.h"
 
 #include <httplib.h>
 
@@ -13,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -38,7 +43,25 @@ struct FakeLofter::Reply {
 
 namespace {
 
+// One of the app's calls beside the blog listing: where it stands, what it counts as, the
+// envelope of its replies, and what answers it from the site and the form body.
+struct AppRoute {
+    const char* path;
+    Hit hit;
+    Envelope envelope;
+    std::string (*reply)(const std::string& base, const Site& site, const std::string& body);
+};
+
+// In the order of AppCall.
+const AppRoute appRoutes[] = {
+    {"/oldapi/post/detail\\.api", Hit::DetailCall, MetaEnvelope, DetailReply},
+    {"/newapi/tagPosts\\.json", Hit::TagCall, CodeEnvelope, TagReply},
+    {"/v1\\.1/postCollection\\.api", Hit::CollectionCall, MetaEnvelope, CollectionReply},
+};
+static_assert(std::size(appRoutes) == appCallKinds);
+
 const char* const word = "([A-Za-z0-9_-]+)";
+const char* const jsonType = "application/json; charset=utf-8";
 const char* const signInPagePath = "front/login";
 const char* const rateLimitPath = "front/blog/post-redirect/rate-limiting";
 
@@ -223,6 +246,11 @@ void FakeLofter::route() {
     server_->Get(std::string("/") + word + "/post/" + word,
                  serve(std::bind_front(&FakeLofter::postPage, this)));
     server_->Post("/v2\\.0/blogHomePage\\.api", serve(std::bind_front(&FakeLofter::apiCall, this)));
+    for (std::size_t i = 0; i < appCallKinds; ++i) {
+        server_->Post(appRoutes[i].path, serve([this, i](const httplib::Request& request) {
+                          return appCall(static_cast<AppCall>(i), request);
+                      }));
+    }
     // The service's picture hosts stand below this server's address: today's serves the same
     // files as this server, the retired one refuses every picture.
     const std::string picturePath =
@@ -265,6 +293,11 @@ void FakeLofter::answer(const httplib::Request& request, httplib::Response& resp
     response.status = reply.status;
     for (const auto& [name, value] : reply.headers)
         response.headers.emplace(name, value);
+    // The library would send a provider of no bytes as a body without a length.
+    if (!reply.picture && reply.body.empty()) {
+        response.set_content(std::string(), reply.type);
+        return;
+    }
     if (!reply.picture && options.gzip &&
         request.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {
         reply.body = Gzip(reply.body);
@@ -375,7 +408,7 @@ FakeLofter::Reply FakeLofter::picture(const httplib::Request& request, bool mark
 
 // Neither guarded nor rate limited: the app's interface lists any blog to anyone.
 FakeLofter::Reply FakeLofter::apiCall(const httplib::Request& request) {
-    const std::string json = "application/json; charset=utf-8";
+    const std::string json = jsonType;
     std::shared_lock lock(siteMutex_);
     switch (site_.options.apiFailure) {
     case ApiFailure::None:
@@ -392,6 +425,38 @@ FakeLofter::Reply FakeLofter::apiCall(const httplib::Request& request) {
         return {Hit::ApiCall, 200, PostListError(400), json};
     const Blog* blog = BlogNamed(site_, query->blogName);
     return {Hit::ApiCall, 200, PostListReply(base_, blog, *query, site_.options), json};
+}
+
+// Like the blog listing, open to anyone; each call fails as the site's callFailures says.
+FakeLofter::Reply FakeLofter::appCall(AppCall call, const httplib::Request& request) {
+    const AppRoute& route = appRoutes[static_cast<std::size_t>(call)];
+    std::shared_lock lock(siteMutex_);
+    const ServeOptions& options = site_.options;
+    // Counted whether it fails or not: the "busy" failures give way after the first calls.
+    const bool first = appCalls_[static_cast<std::size_t>(call)]++ < options.busyTimes;
+    const auto failure = options.callFailures.find(call);
+    switch (failure == options.callFailures.end() ? CallFailure::None : failure->second) {
+    case CallFailure::None:
+        break;
+    case CallFailure::Status500:
+        return {route.hit, 500, ErrorPage(500)};
+    case CallFailure::Html:
+        return {route.hit, 200, LoginPage(base_)};
+    case CallFailure::Envelope:
+        return {route.hit, 200, route.envelope(500, "服务器错误", {}), jsonType};
+    case CallFailure::Busy:
+        if (first)
+            return {route.hit, 200, route.envelope(429, "请求过于频繁，请稍后再试", {}), jsonType};
+        break;
+    case CallFailure::Http429:
+        if (first) {
+            Reply reply{route.hit, 429, {}, "text/plain"};
+            reply.headers.emplace("Retry-After", "1");
+            return reply;
+        }
+        break;
+    }
+    return {route.hit, 200, route.reply(base_, site_, request.body), jsonType};
 }
 
 FakeLofter::Reply FakeLofter::signIn() {

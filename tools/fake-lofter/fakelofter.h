@@ -43,6 +43,9 @@ enum class Hit {
     ApiCall,        // the phone app's interface "v2.0/blogHomePage.api", whatever it answered
     MarkedCopy,     // "marked/img/...", a copy of a picture with the blog's mark
     RetiredStore,   // "nos.netease.com/imglfN/...", answered 403 as the retired store does
+    DetailCall,     // the app's call for one post, "oldapi/post/detail.api", whatever it answered
+    TagCall,        // the app's call for a tag's posts, "newapi/tagPosts.json", likewise
+    CollectionCall, // the app's call for a collection, "v1.1/postCollection.api", likewise
     NotFound,
 };
 constexpr std::size_t hitKinds = static_cast<std::size_t>(Hit::NotFound) + 1;
@@ -104,6 +107,7 @@ class FakeLofter {
     Reply postPage(const httplib::Request& request);
     Reply picture(const httplib::Request& request, bool marked);
     Reply apiCall(const httplib::Request& request);
+    Reply appCall(AppCall call, const httplib::Request& request);
     Reply signIn();
     Reply guarded(const Blog& blog) const;
     Reply rateLimited(const ServeOptions& options) const;
@@ -121,6 +125,8 @@ class FakeLofter {
     Site site_;
 
     std::array<std::atomic<int>, hitKinds> counts_{};
+    // The app's calls of each kind since the start, for the failures of the first ones.
+    std::array<std::atomic<int>, appCallKinds> appCalls_{};
     std::atomic<int> answering_{0};
     std::atomic<int> mostAtOnce_{0};
     mutable std::mutex recordsMutex_;

@@ -1,5 +1,6 @@
 #include "generate.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <random>
@@ -40,6 +41,7 @@ void GeneratePosts(Blog& blog, const GenerateOptions& options) {
     const std::uint64_t span = options.maxSize - options.minSize + 1;
     blog.posts.clear();
     std::size_t pictureNumber = 0;
+    const auto every = static_cast<std::size_t>(std::max(options.privateEvery, 0));
     for (std::size_t i = 0; i < static_cast<std::size_t>(options.posts); ++i) {
         Post post;
         if (i % 10 == 9) {
@@ -52,6 +54,8 @@ void GeneratePosts(Blog& blog, const GenerateOptions& options) {
         }
         post.permalink = DefaultPermalink(blog, i);
         post.time = DefaultTime(i);
+        post.tags = options.tags;
+        post.isPrivate = every > 0 && (i + 1) % every == 0;
         for (int p = 0; p < options.pictures; ++p) {
             Picture picture;
             picture.ext = GeneratedExt(pictureNumber++);

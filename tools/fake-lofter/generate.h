@@ -2,6 +2,9 @@
 
 #include "site.h"
 
+#include <string>
+#include <vector>
+
 namespace fakelofter {
 
 struct GenerateOptions {
@@ -10,10 +13,13 @@ struct GenerateOptions {
     std::uint64_t seed = 1;
     std::uint64_t minSize = 100 * 1024;
     std::uint64_t maxSize = 3 * 1024 * 1024;
+    std::vector<std::string> tags; // given to every post
+    int privateEvery = 0;          // every Nth post is private; 0: none
 };
 
 // Fills blog.posts with options.posts posts, newest first, of options.pictures pictures each;
-// picture sizes come from the seed, titles repeat now and then, and every tenth is empty.
+// picture sizes come from the seed, titles repeat now and then, and every tenth is empty. Every
+// post has the options' tags, and every privateEvery-th is private.
 void GeneratePosts(Blog& blog, const GenerateOptions& options);
 
 // The defaults of a post given without them: its permalink and its time, by its place in the

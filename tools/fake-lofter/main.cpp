@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <map>
 #include <optional>
 #include <pthread.h>
 #include <string>
@@ -18,8 +19,11 @@ const char* const usage =
     "                   [--rate KBPS] [--gzip on|off] [--page-interval-ms N]\n"
     "                   [--theme classic|bigimg|mobile|legacy]\n"
     "                   [--api-failure none|status500|html|meta] [--api-retired-raw]\n"
-    "                   [--api-marked-orign] [--print-pictures] [--log]\n"
+    "                   [--api-marked-orign] [--call-failure CALL=MODE]...\n"
+    "                   [--tag-cap N] [--tag-ignores-month] [--print-pictures] [--log]\n"
     "                   [FILE.json]\n"
+    "CALL is detail, tag or collection; MODE none, status500, html, envelope, busy or\n"
+    "http429.\n"
     "Prints its base address as the first line, then serves until SIGINT or SIGTERM.\n";
 
 int Fail(const std::string& message) {
@@ -56,15 +60,31 @@ bool ReadGenerate(const std::string& text, fakelofter::GenerateOptions& options)
     return true;
 }
 
+// "CALL=MODE" into the failure of one of the app's calls.
+bool ReadCallFailure(const std::string& text,
+                     std::map<fakelofter::AppCall, fakelofter::CallFailure>& failures) {
+    const std::size_t equals = text.find('=');
+    const auto call = fakelofter::AppCallNamed(text.substr(0, equals));
+    const auto failure = equals == std::string::npos
+                             ? std::nullopt
+                             : fakelofter::CallFailureNamed(text.substr(equals + 1));
+    if (!call || !failure)
+        return false;
+    failures[*call] = *failure;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     long long port = 0;
     std::string file, gzip;
-    long long delayMs = -1, rateKBps = -1, pageIntervalMs = -1;
+    long long delayMs = -1, rateKBps = -1, pageIntervalMs = -1, tagCap = -1;
     std::optional<fakelofter::Theme> theme;
     std::optional<fakelofter::ApiFailure> apiFailure;
-    bool printPictures = false, log = false, apiRetiredRaw = false, apiMarkedOrign = false;
+    bool printPictures = false, log = false, apiRetiredRaw = false, apiMarkedOrign = false,
+         tagIgnoresMonth = false;
+    std::map<fakelofter::AppCall, fakelofter::CallFailure> callFailures;
     std::optional<fakelofter::GenerateOptions> generate;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -80,6 +100,14 @@ int main(int argc, char* argv[]) {
             apiRetiredRaw = true;
         } else if (arg == "--api-marked-orign") {
             apiMarkedOrign = true;
+        } else if (arg == "--tag-ignores-month") {
+            tagIgnoresMonth = true;
+        } else if (arg == "--call-failure" && hasValue) {
+            if (!ReadCallFailure(argv[++i], callFailures))
+                return Fail("--call-failure wants CALL=MODE, e.g. tag=busy");
+        } else if (arg == "--tag-cap" && hasValue) {
+            if (!ReadNumber(argv[++i], 0, 1000000000, tagCap))
+                return Fail("--tag-cap wants a number of posts (0: no cap)");
         } else if (arg == "--port" && hasValue) {
             if (!ReadNumber(argv[++i], 0, 65535, port))
                 return Fail("--port wants a number from 0 to 65535");
@@ -149,6 +177,11 @@ int main(int argc, char* argv[]) {
         site.options.apiFailure = *apiFailure;
     site.options.apiRetiredRaw = site.options.apiRetiredRaw || apiRetiredRaw;
     site.options.apiMarkedOrign = site.options.apiMarkedOrign || apiMarkedOrign;
+    if (tagCap >= 0)
+        site.options.tagCap = static_cast<std::size_t>(tagCap);
+    site.options.tagIgnoresMonth = site.options.tagIgnoresMonth || tagIgnoresMonth;
+    for (const auto& [call, failure] : callFailures)
+        site.options.callFailures[call] = failure;
     if (theme) {
         for (fakelofter::Blog& blog : site.blogs)
             blog.theme = *theme;

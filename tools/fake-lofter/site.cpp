@@ -47,6 +47,12 @@ const Names<ApiFailure> apiFailureNames = {{"none", ApiFailure::None},
                                            {"status500", ApiFailure::Status500},
                                            {"html", ApiFailure::Html},
                                            {"meta", ApiFailure::Meta}};
+const Names<AppCall> appCallNames = {
+    {"detail", AppCall::Detail}, {"tag", AppCall::Tag}, {"collection", AppCall::Collection}};
+const Names<CallFailure> callFailureNames = {
+    {"none", CallFailure::None}, {"status500", CallFailure::Status500},
+    {"html", CallFailure::Html}, {"envelope", CallFailure::Envelope},
+    {"busy", CallFailure::Busy}, {"http429", CallFailure::Http429}};
 
 template <typename Value>
 std::optional<Value> Named(const Names<Value>& names, const std::string& name) {
@@ -69,6 +75,14 @@ template <typename Value> std::string Choices(const Names<Value>& names) {
     return out;
 }
 
+const Post* PostNamed(const Blog& blog, const std::string& permalink) {
+    for (const Post& post : blog.posts) {
+        if (post.permalink == permalink)
+            return &post;
+    }
+    return nullptr;
+}
+
 // Reads one description object; the first problem ends the parse with its place named.
 class Reader {
   public:
@@ -88,6 +102,22 @@ class Reader {
         if (!value.isString())
             return fail(where, std::string(key) + " must be a text");
         out = value.toString().toStdString();
+        return true;
+    }
+
+    bool texts(const QJsonObject& object, const char* key, std::vector<std::string>& out,
+               const std::string& where) {
+        const QJsonValue value = object.value(key);
+        if (value.isUndefined())
+            return true;
+        const QJsonArray items = value.toArray();
+        if (!value.isArray() ||
+            !std::all_of(items.begin(), items.end(),
+                         [](const QJsonValue& item) { return item.isString(); }))
+            return fail(where, std::string(key) + " must be an array of texts");
+        out.clear();
+        for (const QJsonValue item : items)
+            out.push_back(item.toString().toStdString());
         return true;
     }
 
@@ -173,7 +203,9 @@ class Reader {
             !text(object, "noticeLinkTitle", post.noticeLinkTitle, where) ||
             !text(object, "permalink", post.permalink, where) ||
             !number(object, "time", post.time, 0, 9e15, where) ||
-            !choice(object, "type", post.type, postTypeNames, where))
+            !choice(object, "type", post.type, postTypeNames, where) ||
+            !texts(object, "tags", post.tags, where) ||
+            !flag(object, "private", post.isPrivate, where))
             return false;
         if (!IsPathWord(post.permalink))
             return fail(where, "permalink must be letters, digits, '_' and '-'");
@@ -194,7 +226,9 @@ class Reader {
             !number(object, "pictures", options.pictures, 0, 1e4, where) ||
             !number(object, "seed", options.seed, 0, 9e15, where) ||
             !number(object, "minSize", options.minSize, 1, 1e12, where) ||
-            !number(object, "maxSize", options.maxSize, 1, 1e12, where))
+            !number(object, "maxSize", options.maxSize, 1, 1e12, where) ||
+            !texts(object, "tags", options.tags, where) ||
+            !number(object, "privateEvery", options.privateEvery, 0, 1e6, where))
             return false;
         if (options.minSize > options.maxSize)
             return fail(where, "minSize must not be above maxSize");
@@ -223,8 +257,24 @@ class Reader {
             return fail(where, "cookie must read name=value");
         if (blog.loginRedirect && blog.cookie.empty())
             return fail(where, "loginRedirect wants a cookie to guard the blog");
-        if (object.contains("generate"))
-            return generate(object.value("generate").toObject(), blog, where + ".generate");
+        if (object.contains("generate")) {
+            if (!generate(object.value("generate").toObject(), blog, where + ".generate"))
+                return false;
+        } else if (!posts(object, blog, where)) {
+            return false;
+        }
+        const QJsonArray collections = object.value("collections").toArray();
+        for (qsizetype i = 0; i < collections.size(); ++i) {
+            Collection item;
+            if (!collection(collections[i].toObject(), blog, item,
+                            where + ".collections[" + std::to_string(i) + "]"))
+                return false;
+            blog.collections.push_back(std::move(item));
+        }
+        return true;
+    }
+
+    bool posts(const QJsonObject& object, Blog& blog, const std::string& where) {
         const QJsonArray posts = object.value("posts").toArray();
         std::set<std::string> permalinks;
         for (qsizetype i = 0; i < posts.size(); ++i) {
@@ -239,6 +289,49 @@ class Reader {
         return true;
     }
 
+    bool collection(const QJsonObject& object, const Blog& blog, Collection& collection,
+                    const std::string& where) {
+        if (!object.contains("id"))
+            return fail(where, "id is required");
+        if (!number(object, "id", collection.id, 0, 9e15, where) ||
+            !text(object, "name", collection.name, where) ||
+            !text(object, "description", collection.description, where) ||
+            !text(object, "tags", collection.tags, where))
+            return false;
+        if (!object.contains("posts"))
+            return true;
+        std::vector<std::string> permalinks;
+        if (!texts(object, "posts", permalinks, where))
+            return false;
+        for (const std::string& permalink : permalinks) {
+            if (!PostNamed(blog, permalink))
+                return fail(where, "posts: the blog has no post " + permalink);
+        }
+        collection.permalinks = std::move(permalinks);
+        return true;
+    }
+
+    bool callFailures(const QJsonObject& object, ServeOptions& options) {
+        const QJsonValue value = object.value("callFailures");
+        if (value.isUndefined())
+            return true;
+        const std::string where = "site.callFailures";
+        if (!value.isObject())
+            return fail(where, "must be an object");
+        const QJsonObject failures = value.toObject();
+        for (auto entry = failures.begin(); entry != failures.end(); ++entry) {
+            const QByteArray key = entry.key().toUtf8();
+            const auto call = Named(appCallNames, key.toStdString());
+            if (!call)
+                return fail(where, key.toStdString() + " must be " + Choices(appCallNames));
+            CallFailure failure = CallFailure::None;
+            if (!choice(failures, key.constData(), failure, callFailureNames, where))
+                return false;
+            options.callFailures[*call] = failure;
+        }
+        return true;
+    }
+
     bool site(const QJsonObject& object, Site& site) {
         if (!number(object, "delayMs", site.options.delayMs, 0, 600000, "site") ||
             !number(object, "rateKBps", site.options.rateKBps, 0, 1e9, "site") ||
@@ -249,7 +342,12 @@ class Reader {
                    "site") ||
             !choice(object, "apiFailure", site.options.apiFailure, apiFailureNames, "site") ||
             !flag(object, "apiRetiredRaw", site.options.apiRetiredRaw, "site") ||
-            !flag(object, "apiMarkedOrign", site.options.apiMarkedOrign, "site"))
+            !flag(object, "apiMarkedOrign", site.options.apiMarkedOrign, "site") ||
+            !number(object, "tagPageSize", site.options.tagPageSize, 1, 1e6, "site") ||
+            !number(object, "tagCap", site.options.tagCap, 0, 1e9, "site") ||
+            !flag(object, "tagIgnoresMonth", site.options.tagIgnoresMonth, "site") ||
+            !number(object, "busyTimes", site.options.busyTimes, 0, 1e6, "site") ||
+            !callFailures(object, site.options))
             return false;
         if (object.contains("rateLimitRetryAfter")) {
             int seconds = 0;
@@ -259,6 +357,7 @@ class Reader {
         }
         const QJsonArray blogs = object.value("blogs").toArray();
         std::set<std::string> names, ids;
+        std::set<std::int64_t> collectionIds;
         for (qsizetype i = 0; i < blogs.size(); ++i) {
             const std::string place = "blogs[" + std::to_string(i) + "]";
             Blog item;
@@ -266,6 +365,11 @@ class Reader {
                 return false;
             if (!names.insert(item.name).second || !ids.insert(item.id).second)
                 return fail(place, "name and id must differ from those of the other blogs");
+            for (const Collection& collection : item.collections) {
+                if (!collectionIds.insert(collection.id).second)
+                    return fail(place, "collection id " + std::to_string(collection.id) +
+                                           " is used twice in the site");
+            }
             site.blogs.push_back(std::move(item));
         }
         return true;
@@ -310,12 +414,34 @@ std::optional<ApiFailure> ApiFailureNamed(const std::string& name) {
     return Named(apiFailureNames, name);
 }
 
+std::optional<AppCall> AppCallNamed(const std::string& name) {
+    return Named(appCallNames, name);
+}
+
+std::optional<CallFailure> CallFailureNamed(const std::string& name) {
+    return Named(callFailureNames, name);
+}
+
 std::vector<const Post*> NewestFirst(const Blog& blog) {
     std::vector<const Post*> posts;
     for (const Post& post : blog.posts)
         posts.push_back(&post);
     std::stable_sort(posts.begin(), posts.end(),
                      [](const Post* a, const Post* b) { return a->time > b->time; });
+    return posts;
+}
+
+std::vector<const Post*> CollectionPosts(const Blog& blog, const Collection& collection) {
+    std::vector<const Post*> posts;
+    if (!collection.permalinks) {
+        posts = NewestFirst(blog);
+        std::reverse(posts.begin(), posts.end());
+        return posts;
+    }
+    for (const std::string& permalink : *collection.permalinks) {
+        if (const Post* post = PostNamed(blog, permalink))
+            posts.push_back(post);
+    }
     return posts;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,15 @@ enum class PostType { Photo, Text, Answer, Video };
 // 500, with an HTML page in place of its JSON, or with an error status in the JSON.
 enum class ApiFailure { None, Status500, Html, Meta };
 
+// The phone app's calls beside the blog listing: one post, a tag's posts, a collection.
+enum class AppCall { Detail, Tag, Collection };
+constexpr std::size_t appCallKinds = static_cast<std::size_t>(AppCall::Collection) + 1;
+
+// How one of those calls fails: not at all, with HTTP 500 and an HTML page, with an HTML page
+// and HTTP 200, with a server error in its JSON envelope, with "busy" in the envelope for the
+// first calls, or with HTTP 429 for the first calls.
+enum class CallFailure { None, Status500, Html, Envelope, Busy, Http429 };
+
 struct Picture {
     std::string ext = "jpg";             // the extension in the picture's address
     std::optional<PictureFormat> format; // the bytes' format, when it is not the extension's
@@ -40,6 +50,19 @@ struct Post {
     std::int64_t time = 0; // milliseconds since 1970
     PostType type = PostType::Photo;
     std::vector<Picture> pictures;
+    std::vector<std::string> tags; // UTF-8, matched exactly
+    bool isPrivate = false;        // seen by its author only: the app's calls withhold it
+};
+
+// A blog's collection of posts, in an order of its own.
+struct Collection {
+    std::int64_t id = 0; // unique across the site
+    std::string name;
+    std::string description;
+    std::string tags; // comma-separated, as the service gives them
+    // The posts' permalinks in the collection's order; nullopt: every post of the blog, oldest
+    // first.
+    std::optional<std::vector<std::string>> permalinks;
 };
 
 struct Blog {
@@ -53,6 +76,7 @@ struct Blog {
     int archiveParams = 5;       // the archive call's dialect: 5 or 3 parameters
     Theme theme = Theme::Classic;
     std::vector<Post> posts;
+    std::vector<Collection> collections;
 };
 
 struct ServeOptions {
@@ -70,6 +94,16 @@ struct ServeOptions {
     // "small") naming a marked copy, another file than "raw".
     bool apiRetiredRaw = false;
     bool apiMarkedOrign = false;
+    // A tag's listing: posts per call; never past the first tagCap posts of its order (0: no
+    // cap), as the service stops a tag near 1,000 posts; with tagIgnoresMonth the month asked
+    // for is ignored, as the service may do.
+    std::size_t tagPageSize = 10;
+    std::size_t tagCap = 1000;
+    bool tagIgnoresMonth = false;
+    // How each of the app's other calls fails (missing: not at all), and how many first calls
+    // of its kind the Busy and Http429 failures refuse.
+    std::map<AppCall, CallFailure> callFailures;
+    int busyTimes = 2;
 };
 
 struct Site {
@@ -87,9 +121,18 @@ std::optional<Theme> ThemeNamed(const std::string& name);
 // A failure of the app interface by its name: "none", "status500", "html" or "meta".
 std::optional<ApiFailure> ApiFailureNamed(const std::string& name);
 
+// A call by its name in descriptions: "detail", "tag" or "collection".
+std::optional<AppCall> AppCallNamed(const std::string& name);
+
+// A failure of a call by its name: "none", "status500", "html", "envelope", "busy" or "http429".
+std::optional<CallFailure> CallFailureNamed(const std::string& name);
+
 // The blog's posts newest first, as the service lists them; posts of the same time keep their
 // order.
 std::vector<const Post*> NewestFirst(const Blog& blog);
+
+// The collection's posts in its order; permalinks that name no post of the blog are left out.
+std::vector<const Post*> CollectionPosts(const Blog& blog, const Collection& collection);
 
 // The post's number on the service: the part of its permalink after "_" in hexadecimal, as the
 // service's permalinks (and DefaultPermalink) are made; for a permalink of another shape, a

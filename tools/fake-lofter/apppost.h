@@ -1,0 +1,33 @@
+#pragma once
+
+#include "apppictures.h"
+#include "site.h"
+
+#include <QJsonObject>
+
+#include <string>
+#include <vector>
+
+namespace fakelofter {
+
+// A post as the phone app's calls send it: one writer for the blog listing, a post's detail, a
+// tag's posts and a collection.
+
+// The blog beside its posts: blogId, blogName and blogNickName (the blog's title).
+QJsonObject AppBlogInfo(const Blog& blog);
+
+// What every view of a post holds: id, blogId, permalink, title, digest, type, publishTime and
+// tagList (the post's tags, a JSON array).
+QJsonObject AppPostSummary(const Blog& blog, const Post& post);
+
+// The post's pictures at the addresses the app's calls give them: base + their path with the
+// app's resizing queries, or on the stores the options name.
+std::vector<AppPicture> AppCallPictures(const std::string& base, const Blog& blog, const Post& post,
+                                        const ServeOptions& options);
+
+// The whole post: its summary, its blogInfo, and by its type the field that holds its pictures
+// ("photoLinks", "content", "images" or "embed").
+QJsonObject AppPost(const std::string& base, const Blog& blog, const Post& post,
+                    const ServeOptions& options);
+
+} // namespace fakelofter
