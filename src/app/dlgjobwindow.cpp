@@ -109,13 +109,23 @@ void DlgJobWindow::albumFound(const AlbumRow& row) {
     run([&] { dlg_.grid()->ShowAlbum(row); });
 }
 
+void DlgJobWindow::listProgressed(const ListProgress& progress) {
+    run([&] {
+        setText(IDC_STATE1, ListProgressText(progress));
+        setText(IDC_STATE2, SkippedPostsText(progress.skippedPosts));
+    });
+}
+
 void DlgJobWindow::listEnded(const ListEnd& end) {
     run([&] {
         dlg_.grid()->FitRows();
         setText(IDC_ALBUMGROUP, AlbumGroupText(end.albums));
         setText(IDC_STATE1, ListedText(end.albums));
-        if (end.source == ListSource::AppInterface)
-            setText(IDC_STATE2, ListSourceText(end.source));
+        ListEnd shown = end;
+        // A filter may hide the album: the user then sees that the list does not show it.
+        if (shown.postNamed && shown.namedAlbum >= 0 && !dlg_.grid()->SelectAlbum(shown.namedAlbum))
+            shown.namedAlbum = -1;
+        setText(IDC_STATE2, ListEndDetailText(shown));
         lockForJob(listLockedControls, false);
         enable(IDC_DOWNLOAD, end.albums > 0);
         setText(IDC_GETLIST, QStringLiteral("获取相册"));

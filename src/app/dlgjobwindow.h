@@ -33,6 +33,7 @@ class DlgJobWindow : public JobWindow {
     void albumsCleared() override;
     void listStarted() override;
     void albumFound(const AlbumRow& row) override;
+    void listProgressed(const ListProgress& progress) override;
     void listEnded(const ListEnd& end) override;
     void runStarted(const RunStart& start) override;
     void albumStarted(const AlbumStart& start) override;

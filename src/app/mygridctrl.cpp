@@ -161,6 +161,23 @@ void CMyGridCtrl::SelectAll(bool all) {
     selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
 }
 
+bool CMyGridCtrl::SelectAlbum(int albumIndex) {
+    model_->publish();
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        for (int column = 0; column < model_->columnCount(); ++column) {
+            const QModelIndex cell = model_->index(row, column);
+            if (cell.data(AlbumGridModel::AlbumIndexRole) != albumIndex)
+                continue;
+            const auto rows =
+                model_->thumbMode() ? QItemSelectionModel::NoUpdate : QItemSelectionModel::Rows;
+            selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | rows);
+            scrollTo(cell, QAbstractItemView::PositionAtCenter);
+            return true;
+        }
+    }
+    return false;
+}
+
 void CMyGridCtrl::SetSingleRowSelection(bool on) {
     singleRowSelection_ = on;
     applySelectionMode();

@@ -31,6 +31,9 @@ class CMyGridCtrl : public QTableView {
     // cells whose index is not below albumCount are left out.
     std::vector<int> SelectedAlbums(int albumCount) const;
     void SelectAll(bool all);
+    // Selects the album's row or cell alone and scrolls it into the middle of the view; false when
+    // the grid does not show it.
+    bool SelectAlbum(int albumIndex);
     // While on, a click in list mode selects the clicked row alone instead of toggling it.
     void SetSingleRowSelection(bool on);
 

@@ -26,6 +26,8 @@ bool CliSession::start(const GlobalOptions& options) {
 void CliSession::useSettings(const GlobalOptions& options) {
     if (options.pageIntervalMs)
         state.moreSettings.pageIntervalMs = *options.pageIntervalMs;
+    if (options.apiIntervalMs)
+        state.moreSettings.apiIntervalMs = *options.apiIntervalMs;
     if (options.listSource)
         state.moreSettings.listSource = *options.listSource;
     if (options.limitRateKBps)

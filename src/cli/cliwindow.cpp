@@ -33,10 +33,18 @@ void CliWindow::listStarted() {
     showStatus(StatusLine::Detail, QString());
 }
 
+void CliWindow::listProgressed(const ListProgress& progress) {
+    showStatus(StatusLine::Job, ListProgressText(progress));
+    showStatus(StatusLine::Detail, SkippedPostsText(progress.skippedPosts));
+}
+
 void CliWindow::listEnded(const ListEnd& end) {
+    {
+        Lock lock(mutex_);
+        namedAlbum_ = end.postNamed ? std::optional<int>(end.namedAlbum) : std::nullopt;
+    }
     showStatus(StatusLine::Job, ListedText(end.albums));
-    if (end.source == ListSource::AppInterface)
-        showStatus(StatusLine::Detail, ListSourceText(end.source));
+    showStatus(StatusLine::Detail, ListEndDetailText(end));
 }
 
 void CliWindow::runStarted(const RunStart& start) {
@@ -88,6 +96,11 @@ void CliWindow::waiting(WaitReason why, int seconds) {
 int CliWindow::messageCount() const {
     Lock lock(mutex_);
     return messageCount_;
+}
+
+std::optional<int> CliWindow::namedAlbum() const {
+    Lock lock(mutex_);
+    return namedAlbum_;
 }
 
 std::vector<std::pair<int, PageFailure>> CliWindow::failedAlbums() const {

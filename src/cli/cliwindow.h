@@ -4,6 +4,7 @@
 #include "model/jobwindow.h"
 
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@ class CliWindow : public JobWindow {
     void albumsCleared() override {}
     void listStarted() override;
     void albumFound(const AlbumRow&) override {}
+    void listProgressed(const ListProgress& progress) override;
     void listEnded(const ListEnd& end) override;
     void runStarted(const RunStart& start) override;
     void albumStarted(const AlbumStart& start) override;
@@ -27,6 +29,9 @@ class CliWindow : public JobWindow {
     void waiting(WaitReason why, int seconds) override;
 
     int messageCount() const;
+    // The album of the one post the last listed address named: nullopt when it named none, -1
+    // when the listing did not hold it.
+    std::optional<int> namedAlbum() const;
     // The albums whose post page was not read, in the order the run met them.
     std::vector<std::pair<int, PageFailure>> failedAlbums() const;
     struct FailedPicture {
@@ -50,6 +55,7 @@ class CliWindow : public JobWindow {
     mutable std::mutex mutex_;
     QString shown_[2];
     int messageCount_ = 0;
+    std::optional<int> namedAlbum_;
     std::vector<std::pair<int, PageFailure>> failedAlbums_;
     std::vector<FailedPicture> failedPictures_;
 };

@@ -23,7 +23,9 @@ const char* const usage =
     "           [--skip-downloaded] [--original|--no-original] [--one-album-at-a-time]\n"
     "Albums overlap: the next albums' pictures fill the threads an album leaves free;\n"
     "--one-album-at-a-time starts an album only once the one before has ended.\n"
-    "LIST holds grid numbers as the list verb prints them, e.g. 1-3,7 (all albums when absent).\n"
+    "URL is a blog, a tag, a collection or a post (skylark-cli --help names the forms).\n"
+    "LIST holds grid numbers as the list verb prints them, e.g. 1-3,7 (all albums when absent;\n"
+    "a post's address takes that post's album alone).\n"
     "The options change the settings of this run only; soft.dat keeps its own.\n"
     "The global options (--cookies FILE, --page-interval SECONDS) go before or after the verb;\n"
     "skylark-cli --help lists them and the exit codes.\n";
@@ -83,6 +85,16 @@ int RunDownloadCommand(const QStringList& args, const GlobalOptions& options) {
         return EXIT_FAILED;
     }
     std::vector<int> albums = AllAlbums(state.listed.albumList.count());
+    // A post's address downloads that post alone, unless the albums are chosen.
+    if (const std::optional<int> named = session.window.namedAlbum();
+        named && parsed.albumRanges.empty()) {
+        if (*named < 0) {
+            QTextStream(stderr) << "skylark-cli: the blog's listing holds no post of " << parsed.url
+                                << '\n';
+            return EXIT_FAILED;
+        }
+        albums = {*named};
+    }
     if (!parsed.albumRanges.empty() &&
         !AlbumIndexes(parsed.albumRanges, state.listed.albumList.count(), albums, error)) {
         QTextStream(stderr) << "skylark-cli: " << error << '\n';

@@ -10,16 +10,28 @@
 
 namespace {
 
-bool ReadPageInterval(const QString& text, GlobalOptions& options, QString& error) {
+// Seconds from 0 to maxSeconds, as whole milliseconds.
+bool ReadInterval(const QString& text, const char* option, int maxSeconds,
+                  std::optional<int>& intervalMs, QString& error) {
     bool ok = false;
     const double seconds = text.toDouble(&ok);
-    if (!ok || !std::isfinite(seconds) || seconds < 0 || seconds > PAGE_INTERVAL_MAX_SEC) {
-        error =
-            QStringLiteral("--page-interval wants seconds from 0 to %1").arg(PAGE_INTERVAL_MAX_SEC);
+    if (!ok || !std::isfinite(seconds) || seconds < 0 || seconds > maxSeconds) {
+        error = QStringLiteral("%1 wants seconds from 0 to %2")
+                    .arg(QLatin1String(option))
+                    .arg(maxSeconds);
         return false;
     }
-    options.pageIntervalMs = int(std::lround(seconds * 1000));
+    intervalMs = int(std::lround(seconds * 1000));
     return true;
+}
+
+bool ReadPageInterval(const QString& text, GlobalOptions& options, QString& error) {
+    return ReadInterval(text, "--page-interval", PAGE_INTERVAL_MAX_SEC, options.pageIntervalMs,
+                        error);
+}
+
+bool ReadApiInterval(const QString& text, GlobalOptions& options, QString& error) {
+    return ReadInterval(text, "--api-interval", API_INTERVAL_MAX_SEC, options.apiIntervalMs, error);
 }
 
 bool ReadSource(const QString& text, GlobalOptions& options, QString& error) {
@@ -59,9 +71,8 @@ struct ValueOption {
 };
 
 const ValueOption valueOptions[] = {
-    {"--cookies", ReadCookieFile},
-    {"--page-interval", ReadPageInterval},
-    {"--source", ReadSource},
+    {"--cookies", ReadCookieFile},       {"--page-interval", ReadPageInterval},
+    {"--api-interval", ReadApiInterval}, {"--source", ReadSource},
     {"--limit-rate", ReadLimitRate},
 };
 

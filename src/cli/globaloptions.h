@@ -9,6 +9,7 @@
 struct GlobalOptions {
     QString cookieFile;                // --cookies FILE
     std::optional<int> pageIntervalMs; // --page-interval SECONDS
+    std::optional<int> apiIntervalMs;  // --api-interval SECONDS
     std::optional<int> listSource;     // --source auto|web|app
     std::optional<int> limitRateKBps;  // --limit-rate KBPS; 0: no limit
     bool noReadPause = false;          // --no-read-pause

@@ -17,10 +17,15 @@ int RunListCommand(const QStringList& args, const GlobalOptions& options) {
     const PageFailure failure = session.listBlog(args.first());
     QTextStream out(stdout);
     const ST_ALBUMLIST& albums = session.state.listed.albumList;
+    const int named = session.window.namedAlbum().value_or(-1);
     for (int i = 0; i < albums.count(); ++i) {
         const AlbumRow row = MakeAlbumRow(albums, i);
         out << QString::asprintf("%04d", i + 1) << '\t' << row.name << '\t' << row.countText << '\t'
-            << row.noteText << '\t' << QString::fromLatin1(ParseUrl(albums.at(i).pageUrl)) << '\n';
+            << row.noteText << '\t' << QString::fromLatin1(ParseUrl(albums.at(i).pageUrl));
+        // The album of the post the address named, as the window selects it.
+        if (i == named)
+            out << "\t*";
+        out << '\n';
     }
     if (failure == PageFailure::SignInNeeded) {
         PrintSignInHint();

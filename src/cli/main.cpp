@@ -21,11 +21,14 @@ const Verb verbs[] = {
      "fetch URL [--post DATA] [--header LINE]... [--text] [--out FILE]\n"
      "                           fetch one address as the program does, cookies included",
      RunFetchCommand},
-    {"list", "list URL                 list the albums (posts) of a blog, one line each",
+    {"list",
+     "list URL                 list the albums (posts) of a blog, a tag, a collection, or\n"
+     "                           the blog of one post (its line ends with \"*\"), one line each",
      RunListCommand},
     {"download",
      "download URL --to DIR [--albums LIST] [OPTIONS]\n"
-     "                           download the albums of a blog as \"下载\" does;\n"
+     "                           download the albums of a blog, a tag or a collection as\n"
+     "                           \"下载\" does, or one post;\n"
      "                           skylark-cli download --help lists the options",
      RunDownloadCommand, true},
 };
@@ -42,6 +45,8 @@ int PrintUsage(FILE* to) {
         << "                           cookies.txt are not changed\n"
         << "  --page-interval SECONDS  least time between two post pages (default: the\n"
         << "                           program's setting, 3); 0 turns the pacing off\n"
+        << "  --api-interval SECONDS   least time between two calls of the phone-app\n"
+        << "                           interface (default: the program's setting, 0)\n"
         << "  --source auto|web|app    where the blog is listed: the phone-app interface,\n"
         << "                           falling back to the web archive (auto, the default),\n"
         << "                           the web archive alone, the interface alone\n"
@@ -51,6 +56,14 @@ int PrintUsage(FILE* to) {
         << "  --no-read-pause          read pictures as fast as they come, without the pause\n"
         << "                           of 10 ms after each read that keeps one picture near\n"
         << "                           10 MB/s\n"
+        << "\naddresses (URL):\n"
+        << "  https://NAME.lofter.com/                        a blog\n"
+        << "  https://NAME.lofter.com/post/BLOG_POST          one post (hexadecimal ids)\n"
+        << "  https://www.lofter.com/tag/TAG[/ORDER]          a tag; ORDER new (the default),\n"
+        << "                                                  date, week, month or total\n"
+        << "  https://www.lofter.com/front/blog/collection/share?collectionId=ID\n"
+        << "  https://www.lofter.com/collection/NAME/?op=collectionDetail&collectionId=ID\n"
+        << "                                                  a collection\n"
         << "\nexit codes:\n"
         << "  0  done: every album read, every picture saved (or listed)\n"
         << "  1  nothing found, or albums or pictures failed\n"

@@ -44,6 +44,7 @@ int RunSettingsCommand(const QStringList& args, const GlobalOptions& options) {
         << "albumPrefix: " << FieldText(save.albumPrefix) << '\n'
         << "albumSuffix: " << FieldText(save.albumSuffix) << '\n'
         << "pageIntervalMs: " << session.state.moreSettings.pageIntervalMs << '\n'
+        << "apiIntervalMs: " << session.state.moreSettings.apiIntervalMs << '\n'
         << "pauseAfterRead: " << int(session.state.moreSettings.pauseAfterRead) << '\n'
         << "limitRateKBps: " << session.state.moreSettings.limitRateKBps << '\n';
     PrintRecentList(out, "recentUrls", data.recentUrls);

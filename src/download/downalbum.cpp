@@ -30,12 +30,15 @@ PageFailure CollectPictures(AppState& state, RunContext& run, int albumIndex) {
         return PageFailure::None;
     }
     const ServicePage page = run.prefetch.take(
-        albumIndex, state.listed.albumList.at(albumIndex).pageUrl,
+        albumIndex, AlbumPageReading(state.listed.albumList.at(albumIndex), run.settings.more),
         [&window](int seconds) { window.waiting(WaitReason::RateLimited, seconds); },
         [&state, &run] { return RunStopped(state, run.control); });
-    if (page.failure == PageFailure::None)
-        GetLofterPictures(state, window, run.settings.save, albumIndex, page.text);
-    return page.failure;
+    if (page.failure != PageFailure::None)
+        return page.failure;
+    if (!OfferAlbumPictures(state, window, run.settings.save, run.settings.more.downloadVideos,
+                            albumIndex, page))
+        return PageFailure::ServerError;
+    return PageFailure::None;
 }
 
 DownloadTally ListPictures(const AppState& state, int albumIndex) {

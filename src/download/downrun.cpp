@@ -2,6 +2,7 @@
 
 #include "download/downalbum.h"
 #include "download/downloadmessages.h"
+#include "download/lofteralbum.h"
 #include "download/picpool.h"
 #include "download/picturejob.h"
 #include "download/pictureworkers.h"
@@ -114,7 +115,7 @@ class RunDriver {
         if (prefetch_.reading() != albumIndex) {
             if (!mayReadPage())
                 return false;
-            prefetch_.start(albumIndex, album.pageUrl);
+            prefetch_.start(albumIndex, AlbumPageReading(album, settings_.more));
             // Without a thread of its own the page is read when the album is collected.
             if (prefetch_.reading() != albumIndex)
                 return true;

@@ -2,6 +2,8 @@
 
 #include "download/picturejob.h"
 #include "model/jobwindow.h"
+#include "settings/moresettings.h"
+#include "sites/lofterdetail.h"
 #include "sites/lofterpost.h"
 #include "sites/lofterpostpictures.h"
 #include "sites/pictureaddress.h"
@@ -26,4 +28,28 @@ void OfferLofterPictures(AppState& state, JobWindow& window, const ST_SAVEPARAM&
         if (downState == DOWN_ALBUMDONE || downState == DOWN_ABORT)
             return;
     }
+}
+
+PageReading AlbumPageReading(const ST_PERLISTRECORD& album, const ST_MORESETTINGS& settings) {
+    if (album.detailPost)
+        return [post = *album.detailPost, settings](const ServiceFetch& fetch) {
+            return FetchPostDetail(settings, post, fetch);
+        };
+    return [pageUrl = album.pageUrl](const ServiceFetch& fetch) {
+        return FetchLofterPost(pageUrl, fetch);
+    };
+}
+
+bool OfferAlbumPictures(AppState& state, JobWindow& window, const ST_SAVEPARAM& params,
+                        bool withVideos, int albumIndex, const ServicePage& page) {
+    if (!state.listed.albumList.at(albumIndex).detailPost) {
+        GetLofterPictures(state, window, params, albumIndex, page.text);
+        return true;
+    }
+    const std::optional<AppPost> post = ReadPostDetail(page.bytes, withVideos);
+    if (!post)
+        return false;
+    window.picturesCounted(albumIndex, int(post->pictures.size()));
+    OfferLofterPictures(state, window, params, albumIndex, post->pictures);
+    return true;
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "download/postprefetch.h"
+
 #include <QString>
 #include <QStringList>
 
 struct AppState;
+struct ST_MORESETTINGS;
+struct ST_PERLISTRECORD;
 struct ST_SAVEPARAM;
 class JobWindow;
 
@@ -16,3 +20,12 @@ void GetLofterPictures(AppState& state, JobWindow& window, const ST_SAVEPARAM& p
 // The same for the picture addresses a listing gave, in their order.
 void OfferLofterPictures(AppState& state, JobWindow& window, const ST_SAVEPARAM& params,
                          int albumIndex, const QStringList& addresses);
+
+// How the album's post is read: the interface's call for the one post when the listing named
+// it, else the post page.
+PageReading AlbumPageReading(const ST_PERLISTRECORD& album, const ST_MORESETTINGS& settings);
+
+// Offers the pictures of the album's post as AlbumPageReading read it; false when the reading is
+// no post (the interface's call failed, or the post is shown to nobody).
+bool OfferAlbumPictures(AppState& state, JobWindow& window, const ST_SAVEPARAM& params,
+                        bool withVideos, int albumIndex, const ServicePage& page);

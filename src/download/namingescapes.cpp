@@ -2,6 +2,9 @@
 
 #include "state/appstate.h"
 
+#include <QDateTime>
+#include <QTimeZone>
+
 #include <initializer_list>
 #include <utility>
 
@@ -22,6 +25,14 @@ QString PaddedListNumber(const ST_PERLISTRECORD& album) {
     return QString::asprintf("%04d", album.listIndex + 1);
 }
 
+QString PublishDate(const ST_PERLISTRECORD& album) {
+    if (album.publishTime <= 0)
+        return {};
+    // The service's calendar is China's.
+    return QDateTime::fromMSecsSinceEpoch(album.publishTime, QTimeZone(8 * 3600))
+        .toString(QStringLiteral("yyyy-MM-dd"));
+}
+
 } // namespace
 
 void ReplaceFileEscapes(QString& name, const AppState& state, const ST_PERLISTRECORD& album,
@@ -31,8 +42,8 @@ void ReplaceFileEscapes(QString& name, const AppState& state, const ST_PERLISTRE
                   {QStringLiteral("?1"), album.name},
                   {QStringLiteral("?2"), QString::number(pictureNumber)},
                   {QStringLiteral("?3"), ListNumber(album)},
-                  {QStringLiteral("?4"), QString::number(album.rating)},
-                  {QStringLiteral("?5"), QString::number(album.extraNumber)},
+                  {QStringLiteral("?4"), album.author},
+                  {QStringLiteral("?5"), PublishDate(album)},
                   {QStringLiteral("?6"), QString::number(state.listed.albumList.selectedCount)},
                   {QStringLiteral("?7"), QString::number(state.listed.albumList.count())},
                   {QStringLiteral("?8"), state.listed.blogFolder},
@@ -44,6 +55,8 @@ void ReplaceFolderEscapes(QString& name, const ST_PERLISTRECORD& album) {
     ReplaceInOrder(name, {
                              {QStringLiteral("?1"), album.name},
                              {QStringLiteral("?3"), ListNumber(album)},
+                             {QStringLiteral("?4"), album.author},
+                             {QStringLiteral("?5"), PublishDate(album)},
                              {QStringLiteral("?9"), PaddedListNumber(album)},
                          });
 }

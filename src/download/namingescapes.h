@@ -9,5 +9,6 @@ struct ST_PERLISTRECORD;
 // place in its album.
 void ReplaceFileEscapes(QString& name, const AppState& state, const ST_PERLISTRECORD& album,
                         int pictureNumber);
-// Album folder names know only "?1", "?3" and "?9"; any other "?" is left for the cleaning.
+// Album folder names know only "?1", "?3", "?4", "?5" and "?9"; any other "?" is left for the
+// cleaning.
 void ReplaceFolderEscapes(QString& name, const ST_PERLISTRECORD& album);

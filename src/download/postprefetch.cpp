@@ -1,7 +1,5 @@
 #include "download/postprefetch.h"
 
-#include "sites/lofterpost.h"
-
 #include <atomic>
 #include <system_error>
 #include <thread>
@@ -35,7 +33,7 @@ void PostPrefetch::cancel() {
     albumIndex_ = -1;
 }
 
-void PostPrefetch::start(int albumIndex, const QString& pageUrl) {
+void PostPrefetch::start(int albumIndex, const PageReading& read) {
     if (albumIndex == albumIndex_ && reading_)
         return;
     cancel();
@@ -51,8 +49,7 @@ void PostPrefetch::start(int albumIndex, const QString& pageUrl) {
         if (news)
             news();
     };
-    std::packaged_task<ServicePage()> task(
-        [pageUrl, fetch] { return FetchLofterPost(pageUrl, fetch); });
+    std::packaged_task<ServicePage()> task([read, fetch] { return read(fetch); });
     std::future<ServicePage> page = task.get_future();
     try {
         // The page is ready before the news of it goes out.
@@ -83,16 +80,16 @@ void PostPrefetch::tellWaits(const std::function<void(int seconds)>& waiting) {
     }
 }
 
-ServicePage PostPrefetch::take(int albumIndex, const QString& pageUrl,
+ServicePage PostPrefetch::take(int albumIndex, const PageReading& read,
                                const std::function<void(int seconds)>& waiting,
                                const StopQuery& stopped) {
-    start(albumIndex, pageUrl);
+    start(albumIndex, read);
     if (!reading_) {
         ServiceFetch fetch;
         fetch.pageInterval = pageInterval_;
         fetch.stopped = stopped;
         fetch.waiting = waiting;
-        return FetchLofterPost(pageUrl, fetch);
+        return read(fetch);
     }
     while (page_.wait_for(LOOK_INTERVAL) != std::future_status::ready) {
         if (stopped && stopped()) {

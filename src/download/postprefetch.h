@@ -11,6 +11,9 @@
 #include <optional>
 #include <thread>
 
+// How an album's post is read: its post page, or the interface's call for it.
+using PageReading = std::function<ServicePage(const ServiceFetch& fetch)>;
+
 // Reads album post pages on a thread of their own, so that the next album's page can arrive
 // (at the pace the service allows) while earlier albums download. A reading that is never
 // taken is cancelled, and its thread joined, when the next one starts or the prefetch ends.
@@ -25,8 +28,8 @@ class PostPrefetch {
     PostPrefetch(const PostPrefetch&) = delete;
     PostPrefetch& operator=(const PostPrefetch&) = delete;
 
-    // Starts reading pageUrl for albumIndex, unless that reading is already under way.
-    void start(int albumIndex, const QString& pageUrl);
+    // Starts reading albumIndex's post, unless that reading is already under way.
+    void start(int albumIndex, const PageReading& read);
 
     // The album whose page is being read, -1 when none is.
     int reading() const { return reading_ ? albumIndex_ : -1; }
@@ -38,7 +41,7 @@ class PostPrefetch {
     // Waits for the page of albumIndex (starting its reading when none was started) and takes
     // it. Meanwhile, on the caller's thread, waiting is told of each wait on a rate limit; a
     // stop ends the wait with a page that failed as Stopped.
-    ServicePage take(int albumIndex, const QString& pageUrl,
+    ServicePage take(int albumIndex, const PageReading& read,
                      const std::function<void(int seconds)>& waiting, const StopQuery& stopped);
 
   private:

@@ -1,5 +1,7 @@
 #include "frontend/statustexts.h"
 
+#include <QStringList>
+
 QString ListingText() {
     return QStringLiteral("正在获取相册列表，请稍等...");
 }
@@ -14,6 +16,26 @@ QString AlbumGroupText(int albums) {
 
 QString ListSourceText(ListSource source) {
     return source == ListSource::AppInterface ? QStringLiteral("来源：客户端接口") : QString();
+}
+
+QString ListProgressText(const ListProgress& progress) {
+    if (progress.month.isEmpty())
+        return ListingText();
+    return QStringLiteral("正在获取%1的相册，请稍等...").arg(progress.month);
+}
+
+QString SkippedPostsText(int posts) {
+    return posts > 0 ? QStringLiteral("%1篇文章不可见，已跳过").arg(posts) : QString();
+}
+
+QString ListEndDetailText(const ListEnd& end) {
+    QStringList parts;
+    parts << ListSourceText(end.source) << SkippedPostsText(end.skippedPosts);
+    if (end.postNamed)
+        parts << (end.namedAlbum >= 0 ? QStringLiteral("已选中地址所指的文章，“下载”只下载它")
+                                      : QStringLiteral("列表中没有地址所指的文章"));
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral("　"));
 }
 
 QString AlbumProgressText(int first, int last, int albums) {

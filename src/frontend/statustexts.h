@@ -11,6 +11,10 @@ QString ListingText();              // while a listing runs
 QString ListedText(int albums);     // after it
 QString AlbumGroupText(int albums); // the album group's title after a listing; -1 while one runs
 QString ListSourceText(ListSource source);
+QString ListProgressText(const ListProgress& progress); // the month a long listing is at
+QString SkippedPostsText(int posts);                    // empty for none
+// The second line after a listing: its source, the posts it skipped, the post the address named.
+QString ListEndDetailText(const ListEnd& end);
 
 // The albums under way, by their positions in the run: first to last of albums.
 QString AlbumProgressText(int first, int last, int albums);

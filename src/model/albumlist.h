@@ -10,7 +10,13 @@
 #include <optional>
 #include <vector>
 
-// One album: one post of the blog, one row of the grid, one folder on disk.
+// A post's numbers on the service.
+struct PostNumbers {
+    qint64 blogId = 0;
+    qint64 postId = 0;
+};
+
+// One album: one post, one row of the grid, one folder on disk.
 struct ST_PERLISTRECORD {
     QString name;
     QString pageUrl;
@@ -27,6 +33,13 @@ struct ST_PERLISTRECORD {
     // What the listing says of a post it takes no pictures from, shown where accessFlags say
     // nothing.
     QString listedNote;
+    // Who wrote the post and when: a listing may span many blogs.
+    QString author;         // the blog's title
+    QString authorBlog;     // the blog's address word
+    qint64 publishTime = 0; // milliseconds since 1970; 0 when unknown
+    // Set when the post's pictures come from the interface's call for the one post, made when
+    // the album is downloaded: the listing gave only the first.
+    std::optional<PostNumbers> detailPost;
 };
 
 // The albums of the last listing, in the order they were added. Owns its records.

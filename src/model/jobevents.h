@@ -19,12 +19,24 @@ inline JobOutcome OutcomeOf(PageFailure reason) {
 
 enum class ListSource : uint8_t { Archive, AppInterface };
 
+// How far a long listing has come: the month it lists when it goes month by month
+// ("2023-10"), and the posts it left out so far because the service shows them to nobody.
+struct ListProgress {
+    QString month{};
+    int skippedPosts = 0;
+};
+
 struct ListEnd {
     PageFailure reason = PageFailure::None; // why the listing gave not every album
     int albums = 0;
     ListSource source = ListSource::Archive; // the one that listed the albums
     // The address the recent list now starts with; empty when it was not added.
     QString rememberedAddress{};
+    int skippedPosts = 0; // not viewable: private, deleted or behind a password
+    // The album of the one post the address named, -1 when the listing does not hold it; only
+    // when postNamed.
+    bool postNamed = false;
+    int namedAlbum = -1;
 
     JobOutcome outcome() const { return OutcomeOf(reason); }
 };

@@ -20,6 +20,7 @@ class JobWindow {
     virtual void albumsCleared() = 0;
     virtual void listStarted() = 0;
     virtual void albumFound(const AlbumRow& row) = 0;
+    virtual void listProgressed(const ListProgress& progress) = 0;
     virtual void listEnded(const ListEnd& end) = 0;
 
     // A download run, album by album.

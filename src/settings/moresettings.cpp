@@ -9,6 +9,7 @@ const QString pageIntervalKey = QStringLiteral("download/pageIntervalMs");
 const QString lowSpeedBytesKey = QStringLiteral("download/lowSpeedBytesPerSec");
 const QString lowSpeedSecKey = QStringLiteral("download/lowSpeedSec");
 const QString listSourceKey = QStringLiteral("list/source");
+const QString apiIntervalKey = QStringLiteral("list/apiIntervalMs");
 const QString apiBaseKey = QStringLiteral("list/apiBase");
 const QString videosKey = QStringLiteral("download/videos");
 const QString oneAlbumKey = QStringLiteral("download/oneAlbumAtATime");
@@ -36,6 +37,8 @@ ST_MORESETTINGS LoadMoreSettings(const QString& workFolder) {
         ReadNumber(file, lowSpeedSecKey, 1, LOW_SPEED_SEC_MAX, settings.lowSpeedSec);
     settings.listSource =
         ReadNumber(file, listSourceKey, LIST_SOURCE_AUTO, LIST_SOURCE_APP, settings.listSource);
+    settings.apiIntervalMs =
+        ReadNumber(file, apiIntervalKey, 0, API_INTERVAL_MAX_SEC * 1000, settings.apiIntervalMs);
     const QString apiBase = file.value(apiBaseKey).toString().trimmed();
     if (!apiBase.isEmpty())
         settings.apiBase = apiBase;
@@ -53,6 +56,7 @@ bool SaveMoreSettings(const ST_MORESETTINGS& settings, const QString& workFolder
     file.setValue(lowSpeedBytesKey, settings.lowSpeedBytesPerSec);
     file.setValue(lowSpeedSecKey, settings.lowSpeedSec);
     file.setValue(listSourceKey, settings.listSource);
+    file.setValue(apiIntervalKey, settings.apiIntervalMs);
     file.setValue(apiBaseKey, settings.apiBase);
     file.setValue(videosKey, int(settings.downloadVideos));
     file.setValue(oneAlbumKey, int(settings.oneAlbumAtATime));

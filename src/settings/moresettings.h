@@ -16,6 +16,9 @@ struct ST_MORESETTINGS {
     // Where a listing reads the blog: the phone-app interface first, falling back to the web
     // archive (auto); the web archive alone; the interface alone.
     int listSource = LIST_SOURCE_AUTO;
+    // "接口间隔": the least time between two calls of the interface. The service's limit on the
+    // interface is not known, so the default does not wait.
+    int apiIntervalMs = 0;
     // The interface's scheme, host and port; SKYLARK_LOFTER_API overrides it.
     QString apiBase = QStringLiteral("https://api.lofter.com");
     bool downloadVideos = false; // "下载视频": a video post's video is its one picture
@@ -31,6 +34,7 @@ struct ST_MORESETTINGS {
 
 // The limits of what the settings take.
 inline constexpr int PAGE_INTERVAL_MAX_SEC = 600;
+inline constexpr int API_INTERVAL_MAX_SEC = 600;
 inline constexpr int LOW_SPEED_BYTES_MAX = 1 << 20;
 inline constexpr int LOW_SPEED_SEC_MAX = 3600;
 // 10 GB a second; a larger limit is none at all.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sites/interfacepost.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -8,22 +10,12 @@
 // The service's phone-app interface, which lists a blog's posts with their pictures and needs
 // no signed-in visitor.
 
-// The listing call's path and query below the interface's base address.
-inline const QString APP_LIST_PATH =
-    QStringLiteral("/v2.0/blogHomePage.api?product=lofter-android-7.9.10");
+// The listing call's path below the interface's base address.
+inline const QString APP_LIST_PATH = QStringLiteral("/v2.0/blogHomePage.api");
 constexpr int APP_PAGE_SIZE = 200;
 
 // The form body asking for the posts of blogDomain ("name.lofter.com") from offset on.
 QByteArray AppListRequestBody(const QString& blogDomain, qint64 offset);
-
-struct AppPost {
-    QString title; // the title, else the first line of the digest's text, else the permalink
-    QString permalink;
-    QStringList pictures; // in the post's order
-    QString cover;        // a small copy of the first picture; empty without pictures
-    int type = 0;         // 1 text, 2 photo, 4 video, 5 answer, others listed without pictures
-    QString note;         // names the type of a post whose pictures are not taken
-};
 
 struct AppPage {
     enum Kind {

@@ -1,6 +1,7 @@
 #include "sites/listedalbums.h"
 
 #include "model/albumrow.h"
+#include "model/jobwindow.h"
 #include "state/appstate.h"
 
 bool ListedAlbums::add(const QString& permalink, const ST_PERLISTRECORD& album) {
@@ -16,4 +17,15 @@ bool ListedAlbums::add(const QString& permalink, const ST_PERLISTRECORD& album) 
 
 bool ListedAlbums::stopRequested() const {
     return state_.listState == LIST_STOP;
+}
+
+ServiceFetch ListingFetch(AppState& state, JobWindow& window) {
+    ServiceFetch fetch;
+    fetch.stopped = [&state] {
+        return state.listState == LIST_STOP;
+    };
+    fetch.waiting = [&window](int seconds) {
+        window.waiting(WaitReason::RateLimited, seconds);
+    };
+    return fetch;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sites/servicepage.h"
+
 #include <QSet>
 #include <QString>
 
@@ -23,3 +25,6 @@ class ListedAlbums {
     JobWindow& window_;
     QSet<QString> listed_;
 };
+
+// How a listing fetches the service: it ends when the user stops it, and shows its waits.
+ServiceFetch ListingFetch(AppState& state, JobWindow& window);

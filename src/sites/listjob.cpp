@@ -8,8 +8,11 @@
 #include "settings/recentlists.h"
 #include "settings/softdata.h"
 #include "sites/listmessages.h"
+#include "sites/lofteraddress.h"
 #include "sites/lofterapp.h"
 #include "sites/lofterarchive.h"
+#include "sites/loftercollection.h"
+#include "sites/loftertag.h"
 #include "sites/siterecognition.h"
 #include "state/appstate.h"
 
@@ -57,6 +60,50 @@ QString BlogAddressOf(QString address) {
     if (!address.endsWith(u'\\'))
         address += u'\\';
     return address;
+}
+
+// The album of the post whose permalink a post address gives; -1 when none is.
+int AlbumOfPost(const ST_ALBUMLIST& albums, const QString& permalink) {
+    const QString page = QStringLiteral("post/") + permalink;
+    for (int i = 0; i < albums.count(); ++i) {
+        if (albums.at(i).pageUrl.endsWith(page, Qt::CaseInsensitive))
+            return i;
+    }
+    return -1;
+}
+
+// Lists what the address names: a tag, a collection, or a blog, of which a post address names
+// one album.
+void ListLofterAddress(const QString& address, const ST_MORESETTINGS& settings, AppState& state,
+                       JobWindow& window, ListEnd& end) {
+    const LofterAddress named = ReadLofterAddress(address);
+    switch (named.kind) {
+    case LofterAddress::Tag:
+        ListLofterTag(named, address, settings, state, window, end);
+        return;
+    case LofterAddress::Collection:
+        ListLofterCollection(named, address, settings, state, window, end);
+        return;
+    case LofterAddress::Other:
+        window.messageBox(AcceptedAddressesText());
+        end.reason = PageFailure::NotABlogAddress;
+        return;
+    case LofterAddress::Post:
+        if (!IsServicePermalink(named.permalink)) {
+            window.messageBox(
+                QStringLiteral("文章地址的编号“%1”不是“博客编号_文章编号”的十六进制数。")
+                    .arg(named.permalink));
+            end.reason = PageFailure::NotABlogAddress;
+            return;
+        }
+        end.reason = ListLofterBlog(BlogAddressOf(address), settings, state, window, end.source);
+        end.postNamed = true;
+        end.namedAlbum = AlbumOfPost(state.listed.albumList, named.permalink);
+        return;
+    case LofterAddress::Blog:
+        end.reason = ListLofterBlog(BlogAddressOf(address), settings, state, window, end.source);
+        return;
+    }
 }
 
 } // namespace
@@ -113,8 +160,7 @@ PageFailure GetListFunc(AppState& state, JobWindow& window, const ListRequest& r
     } else {
         state.listed.siteSubIndex = request.siteSubIndex;
         if (state.listed.siteIndex == SITE_LOFTER)
-            end.reason = ListLofterBlog(BlogAddressOf(address), request.settings.more, state,
-                                        window, end.source);
+            ListLofterAddress(address, request.settings.more, state, window, end);
     }
     if (end.reason == PageFailure::None && state.listState == LIST_STOP)
         end.reason = PageFailure::Stopped;

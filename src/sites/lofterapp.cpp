@@ -4,8 +4,9 @@
 #include "model/jobwindow.h"
 #include "net/urlparse.h"
 #include "sites/appreply.h"
+#include "sites/interfaceclient.h"
 #include "sites/listedalbums.h"
-#include "sites/servicepage.h"
+#include "sites/postalbum.h"
 #include "state/appstate.h"
 
 #include <QUrl>
@@ -25,29 +26,20 @@ class AppReader {
         : blogAddress_(blogAddress)
         , state_(state)
         , window_(window)
-        , settings_(settings) {
-        fetch_.stopped = [&state] {
-            return state.listState == LIST_STOP;
-        };
-        fetch_.waiting = [&window](int seconds) {
-            window.waiting(WaitReason::RateLimited, seconds);
-        };
-    }
+        , settings_(settings)
+        , fetch_(ListingFetch(state, window)) {}
 
     AppListing run() {
         const QString base = AppInterfaceBase(settings_);
         const QString domain = AppBlogDomain(blogAddress_, base);
         if (domain.isEmpty())
             return AppListing::Unavailable;
-        ServiceRequest request;
-        request.url = base + APP_LIST_PATH;
-        request.headers = QStringLiteral("Accept-Encoding: gzip, deflate\r\n"
-                                         "Content-Type: application/x-www-form-urlencoded");
-        request.raw = true;
+        const InterfaceClient client(base, std::chrono::milliseconds(settings_.apiIntervalMs),
+                                     fetch_);
         // Pages until the interface has no more, or its offset does not move on.
         for (qint64 offset = 0;;) {
-            request.postData = AppListRequestBody(domain, offset);
-            const ServicePage reply = FetchServicePage(request, fetch_);
+            const ServicePage reply =
+                client.fetch(APP_LIST_PATH, AppListRequestBody(domain, offset));
             if (reply.failure == PageFailure::Stopped)
                 return AppListing::Stopped;
             if (reply.failure != PageFailure::None)
@@ -92,14 +84,7 @@ class AppReader {
     }
 
     ST_PERLISTRECORD albumOf(const AppPost& post) const {
-        ST_PERLISTRECORD album;
-        album.name = post.title;
-        album.pageUrl = blogAddress_ + QStringLiteral("post/") + post.permalink;
-        album.coverUrl = post.cover;
-        album.picCount = int32_t(post.pictures.size());
-        album.listedPictures = post.pictures;
-        album.listedNote = post.note;
-        return album;
+        return PostAlbum(post, blogAddress_ + QStringLiteral("post/") + post.permalink);
     }
 
     const QString blogAddress_;

@@ -44,14 +44,8 @@ class ArchiveReader {
     ArchiveReader(const QString& blogAddress, AppState& state, JobWindow& window)
         : blogAddress_(blogAddress)
         , state_(state)
-        , window_(window) {
-        fetch_.stopped = [&state] {
-            return state.listState == LIST_STOP;
-        };
-        fetch_.waiting = [&window](int seconds) {
-            window.waiting(WaitReason::RateLimited, seconds);
-        };
-    }
+        , window_(window)
+        , fetch_(ListingFetch(state, window)) {}
 
     PageFailure run() {
         if (!readBlogPage())
@@ -158,6 +152,8 @@ class ArchiveReader {
         album.pageUrl = blogAddress_ + QStringLiteral("post/") + post.permalink;
         album.picCount = -1;
         album.accessFlags = 0;
+        album.author = state_.listed.blogFolder;
+        album.publishTime = post.time.toLongLong();
         return album;
     }
 

@@ -133,6 +133,9 @@ ServicePage FetchServicePage(const ServiceRequest& request, const ServiceFetch& 
             !ServicePacer().waitTurn(HostOf(request.url), fetch.pageInterval, fetch.stopped))
             return {PageFailure::Stopped};
         Attempt attempt = Ask(request, fetch);
+        if (attempt.reply == Reply::Page && request.saysBusy &&
+            request.saysBusy(attempt.page.bytes))
+            attempt = {Reply::RateLimit, {PageFailure::RateLimited, {}, attempt.page.status}, {}};
         if (fetch.stopped && fetch.stopped())
             return {PageFailure::Stopped};
         if (attempt.reply != Reply::RateLimit || retry >= fetch.retries)

@@ -19,6 +19,9 @@ struct ServiceRequest {
     bool paced = false;
     // The body's bytes (inflated) are wanted instead of its text: JSON is no page to decode.
     bool raw = false;
+    // Whether a raw body says, in the service's own words, that it is too busy to answer: such a
+    // reply is waited out and asked again as a rate-limited page is.
+    std::function<bool(const QByteArray& body)> saysBusy;
 };
 
 // How a job fetches the service's pages.

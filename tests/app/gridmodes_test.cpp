@@ -103,9 +103,10 @@ TEST_F(CoverTest, CoversAreFetchedWithTheirPagesRefererAndScaled) {
     EXPECT_TRUE(QFileInfo::exists(workFolder + "tmp/0.jpg"));
     EXPECT_EQ(server->count(fakelofter::Hit::Refused), 0);
     for (const fakelofter::RequestRecord& request : server->requests()) {
-        if (request.hit == fakelofter::Hit::ReducedPicture)
+        if (request.hit == fakelofter::Hit::ReducedPicture) {
             EXPECT_EQ(request.referer.rfind(BlogAddress().toStdString() + "post/", 0), 0u)
                 << request.referer;
+        }
     }
 }
 

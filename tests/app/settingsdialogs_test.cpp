@@ -81,19 +81,27 @@ TEST_F(SettingsDialogTest, DownSetShowsTheRecordAndStoresOnlyValidValuesCutTo16B
 }
 
 // The page interval (seconds) and the low-speed limit are kept beside soft.dat's record.
-TEST_F(SettingsDialogTest, DownSetTakesThePageIntervalAndTheLowSpeedLimit) {
+TEST_F(SettingsDialogTest, DownSetTakesTheIntervalsAndTheLowSpeedLimit) {
     const struct {
         const char16_t* interval;
         const char16_t* lowSpeed;
         const char16_t* lowSpeedTime;
+        const char16_t* apiInterval;
         bool accepted;
         int intervalMs;
         int lowSpeedBytes;
+        int apiIntervalMs;
     } cases[] = {
-        {u"1.5", u"1024", u"30", true, 1500, 1024},   {u"0", u"0", u"1", true, 0, 0},
-        {u"600", u"2048", u"60", true, 600000, 2048}, {u"-1", u"1024", u"30", false, 3000, 1024},
-        {u"601", u"1024", u"30", false, 3000, 1024},  {u"abc", u"1024", u"30", false, 3000, 1024},
-        {u"3", u"-5", u"30", false, 3000, 1024},      {u"3", u"1024", u"0", false, 3000, 1024},
+        {u"1.5", u"1024", u"30", u"0", true, 1500, 1024, 0},
+        {u"0", u"0", u"1", u"0.5", true, 0, 0, 500},
+        {u"600", u"2048", u"60", u"600", true, 600000, 2048, 600000},
+        {u"-1", u"1024", u"30", u"0", false, 3000, 1024, 0},
+        {u"601", u"1024", u"30", u"0", false, 3000, 1024, 0},
+        {u"abc", u"1024", u"30", u"0", false, 3000, 1024, 0},
+        {u"3", u"-5", u"30", u"0", false, 3000, 1024, 0},
+        {u"3", u"1024", u"0", u"0", false, 3000, 1024, 0},
+        {u"3", u"1024", u"30", u"601", false, 3000, 1024, 0},
+        {u"3", u"1024", u"30", u"x", false, 3000, 1024, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.interval).toStdString());
@@ -106,10 +114,12 @@ TEST_F(SettingsDialogTest, DownSetTakesThePageIntervalAndTheLowSpeedLimit) {
         SetText(dialog.control(CDlgDownSet::IDC_PAGEINTERVAL), QString::fromUtf16(c.interval));
         SetText(dialog.control(CDlgDownSet::IDC_LOWSPEED), QString::fromUtf16(c.lowSpeed));
         SetText(dialog.control(CDlgDownSet::IDC_LOWSPEEDTIME), QString::fromUtf16(c.lowSpeedTime));
+        SetText(dialog.control(CDlgDownSet::IDC_APIINTERVAL), QString::fromUtf16(c.apiInterval));
         static_cast<QPushButton*>(dialog.control(CDlgDownSet::IDC_OK))->click();
         EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
         EXPECT_EQ(more.pageIntervalMs, c.intervalMs);
         EXPECT_EQ(more.lowSpeedBytesPerSec, c.lowSpeedBytes);
+        EXPECT_EQ(more.apiIntervalMs, c.apiIntervalMs);
     }
 }
 
@@ -252,7 +262,8 @@ TEST_F(SaveSetTest, HelpLinkShowsThePrefixAndEscapeRules) {
     EXPECT_EQ(help, SaveSetHelpText());
     EXPECT_TRUE(help.startsWith(u"设置前后缀，可以在图片本来的文件名前后加上指定的字符\n"));
     EXPECT_TRUE(help.contains(u"_com.jpg\n相册名那里前后缀一样\n同时，支持转义字符，"));
-    EXPECT_TRUE(help.contains(u"只支持?1,?3,?9）：\n?1:相册名称\n?2:图片在相册中的序号\n"));
+    EXPECT_TRUE(help.contains(u"只支持?1,?3,?4,?5,?9）：\n?1:相册名称\n?2:图片在相册中的序号\n"));
+    EXPECT_TRUE(help.contains(u"?4:作者(文章所在博客的名称)\n?5:发布日期(格式为：2024-01-31)\n"));
     EXPECT_TRUE(help.endsWith(u"?7:总共的相册数(选中的+未选中的)\n"
                               u"?9:相册在列表中的序号(格式为：0001,0002,0003...)"));
     EXPECT_EQ(help.count(u'\n'), 15);

@@ -36,6 +36,12 @@ void RecordingWindow::listEnded(const ListEnd& end) {
     listEnds_.append(end);
 }
 
+void RecordingWindow::listProgressed(const ListProgress& progress) {
+    Lock lock(mutex_);
+    record("listProgressed");
+    listProgress_.append(progress);
+}
+
 void RecordingWindow::runStarted(const RunStart& start) {
     Lock lock(mutex_);
     record("runStarted");
@@ -112,6 +118,11 @@ int RecordingWindow::gridResets() const {
 QList<ListEnd> RecordingWindow::listEnds() const {
     Lock lock(mutex_);
     return listEnds_;
+}
+
+QList<ListProgress> RecordingWindow::listProgress() const {
+    Lock lock(mutex_);
+    return listProgress_;
 }
 
 QList<RunStart> RecordingWindow::runStarts() const {

@@ -15,6 +15,7 @@ class RecordingWindow : public JobWindow {
     void albumsCleared() override;
     void listStarted() override;
     void albumFound(const AlbumRow& row) override;
+    void listProgressed(const ListProgress& progress) override;
     void listEnded(const ListEnd& end) override;
     void runStarted(const RunStart& start) override;
     void albumStarted(const AlbumStart& start) override;
@@ -33,6 +34,7 @@ class RecordingWindow : public JobWindow {
     QList<AlbumRow> shownAlbums() const;
     int gridResets() const;
     QList<ListEnd> listEnds() const;
+    QList<ListProgress> listProgress() const;
     QList<RunStart> runStarts() const;
     QList<AlbumStart> albumStarts() const;
     QList<int> picturesFoundCounts() const;
@@ -51,6 +53,7 @@ class RecordingWindow : public JobWindow {
     QList<AlbumRow> albums_;
     int gridResets_ = 0;
     QList<ListEnd> listEnds_;
+    QList<ListProgress> listProgress_;
     QList<RunStart> runStarts_;
     QList<AlbumStart> albumStarts_;
     QList<int> picturesFound_;

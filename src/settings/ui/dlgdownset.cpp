@@ -30,6 +30,16 @@ bool ReadNumber(const QWidget* field, int min, int max, int& value) {
     return ok && value >= min && value <= max;
 }
 
+// Seconds from 0 to maxSeconds, fractions allowed, as whole milliseconds.
+bool ReadSeconds(const QWidget* field, int maxSeconds, int& milliseconds) {
+    bool ok = false;
+    const double seconds = static_cast<const QLineEdit*>(field)->text().trimmed().toDouble(&ok);
+    if (!ok || !(seconds >= 0) || seconds > maxSeconds)
+        return false;
+    milliseconds = int(std::lround(seconds * 1000));
+    return true;
+}
+
 } // namespace
 
 CDlgDownSet::CDlgDownSet(ST_DOWNPARAM& record, ST_MORESETTINGS& more, QWidget* parent)
@@ -64,6 +74,10 @@ CDlgDownSet::CDlgDownSet(ST_DOWNPARAM& record, ST_MORESETTINGS& more, QWidget* p
     addField(IDC_PAGEINTERVAL, QStringLiteral("页面间隔(秒, 0~%1)：").arg(PAGE_INTERVAL_MAX_SEC),
              QString::number(more.pageIntervalMs / 1000.0),
              QStringLiteral("两次读取帖子页面之间至少等待的秒数；LOFTER 拒绝读得更快的请求。"
+                            "0 表示不等待。"));
+    addField(IDC_APIINTERVAL, QStringLiteral("接口间隔(秒, 0~%1)：").arg(API_INTERVAL_MAX_SEC),
+             QString::number(more.apiIntervalMs / 1000.0),
+             QStringLiteral("两次调用客户端接口之间至少等待的秒数（标签、合集、文章）。"
                             "0 表示不等待。"));
     addField(IDC_LOWSPEED, QStringLiteral("最低速度(字节/秒)："),
              QString::number(more.lowSpeedBytesPerSec),
@@ -107,11 +121,6 @@ CDlgDownSet::CDlgDownSet(ST_DOWNPARAM& record, ST_MORESETTINGS& more, QWidget* p
 void CDlgDownSet::OnOK() {
     const uint16_t threads = FieldValue(control(IDC_THREADS));
     const uint16_t timeout = FieldValue(control(IDC_TIMEOUT));
-    bool intervalRead = false;
-    const double interval = static_cast<const QLineEdit*>(control(IDC_PAGEINTERVAL))
-                                ->text()
-                                .trimmed()
-                                .toDouble(&intervalRead);
     const uint16_t minSize = FieldValue(control(IDC_MINSIZE));
     const uint16_t maxSize = FieldValue(control(IDC_MAXSIZE));
     // A window that holds no size would refuse every picture; a time-out beyond an hour is
@@ -120,9 +129,12 @@ void CDlgDownSet::OnOK() {
     int lowSpeed = 0;
     int lowSpeedTime = 0;
     int limitRate = 0;
+    int pageInterval = 0;
+    int apiInterval = 0;
     if (threads < THREADS_MIN || threads > THREADS_MAX || timeout < TIMEOUT_MIN_SEC ||
-        timeout > TIMEOUT_MAX_SEC || !sizesMeet || !intervalRead || !(interval >= 0) ||
-        interval > PAGE_INTERVAL_MAX_SEC ||
+        timeout > TIMEOUT_MAX_SEC || !sizesMeet ||
+        !ReadSeconds(control(IDC_PAGEINTERVAL), PAGE_INTERVAL_MAX_SEC, pageInterval) ||
+        !ReadSeconds(control(IDC_APIINTERVAL), API_INTERVAL_MAX_SEC, apiInterval) ||
         !ReadNumber(control(IDC_LOWSPEED), 0, LOW_SPEED_BYTES_MAX, lowSpeed) ||
         !ReadNumber(control(IDC_LOWSPEEDTIME), 1, LOW_SPEED_SEC_MAX, lowSpeedTime) ||
         !ReadNumber(control(IDC_LIMITRATE), 0, LIMIT_RATE_MAX_KBPS, limitRate)) {
@@ -133,7 +145,8 @@ void CDlgDownSet::OnOK() {
     record_.timeoutSec = timeout;
     record_.minSizeK = minSize;
     record_.maxSizeK = maxSize;
-    more_.pageIntervalMs = int(std::lround(interval * 1000));
+    more_.pageIntervalMs = pageInterval;
+    more_.apiIntervalMs = apiInterval;
     more_.lowSpeedBytesPerSec = lowSpeed;
     more_.lowSpeedSec = lowSpeedTime;
     more_.listSource = static_cast<const QComboBox*>(control(IDC_LISTSOURCE))->currentIndex();

@@ -23,6 +23,7 @@ class CDlgDownSet : public QDialog {
         IDC_ONEALBUM = 1009,
         IDC_LIMITRATE = 1010,
         IDC_READPAUSE = 1011,
+        IDC_APIINTERVAL = 1012,
         IDC_OK = 1023,
     };
 

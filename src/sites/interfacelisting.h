@@ -1,0 +1,49 @@
+#pragma once
+
+#include "model/pagefailure.h"
+#include "sites/interfaceclient.h"
+#include "sites/listedalbums.h"
+
+#include <QString>
+
+struct AppState;
+struct AppPost;
+struct ST_MORESETTINGS;
+class JobWindow;
+
+// What the readers of tags and collections share: one client of the interface, the albums they
+// add, and the posts they skip.
+class InterfaceListing {
+  public:
+    InterfaceListing(const QString& listingAddress, const ST_MORESETTINGS& settings,
+                     AppState& state, JobWindow& window);
+
+    const ST_MORESETTINGS& settings() const { return settings_; }
+    const InterfaceClient& client() const { return client_; }
+    int albums() const;
+    int skippedPosts() const { return skipped_; }
+
+    // Names the folder the albums go into, cleaned as a blog's is.
+    void nameFolder(const QString& name);
+    // Adds the post's album unless it was listed before; a post without its numbers or permalink
+    // is one the service shows to nobody, and is counted as skipped. False once the user stopped.
+    bool add(const AppPost& post, const ST_PERLISTRECORD& album);
+    bool addSkipped();
+    // The album of a post listed with its pictures, its page on the post's blog.
+    ST_PERLISTRECORD albumOf(const AppPost& post) const;
+    // Tells the front-end how far the listing has come.
+    void progressed(const QString& month) const;
+    // Tells the user why the listing failed, in the service's words when it gave any.
+    PageFailure failed(const InterfaceReply& reply, const QString& what) const;
+
+    static bool Viewable(const AppPost& post);
+
+  private:
+    const QString listingAddress_;
+    const ST_MORESETTINGS& settings_;
+    AppState& state_;
+    JobWindow& window_;
+    const InterfaceClient client_;
+    ListedAlbums albums_;
+    int skipped_ = 0;
+};

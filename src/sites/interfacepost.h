@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+// A post as the phone app's interface gives it, in every call that lists or shows posts.
+struct AppPost {
+    QString title; // the title, else the first line of the digest's text, else the permalink
+    QString permalink;
+    QStringList pictures; // in the post's order
+    QString cover;        // a small copy of the first picture; empty without pictures
+    int type = 0;         // 1 text, 2 photo, 4 video, 5 answer, others listed without pictures
+    QString note;         // names the type of a post whose pictures are not taken
+    qint64 id = 0;        // the post's and its blog's numbers; 0 when the reply has none
+    qint64 blogId = 0;
+    QString blogName;       // the blog's address word: "name" of name.lofter.com
+    QString blogNickName;   // the blog's title, its author as readers know them
+    qint64 publishTime = 0; // milliseconds since 1970; 0 when unknown
+};
+
+// Reads one post object. Videos are taken as pictures only when withVideos is set.
+AppPost ReadAppPost(const QJsonObject& post, bool withVideos);
+
+// A small copy of a picture: the service resizes by its query.
+QString SmallCopy(const QString& address);

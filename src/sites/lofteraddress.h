@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// What a LOFTER address the user pasted names, by its path, on any host: a stand-in of the
+// service serves the same paths below its own address, with a blog's name as the first word.
+struct LofterAddress {
+    enum Kind {
+        Blog,       // a blog, or a page of it
+        Tag,        // "/tag/<tag>[/<order>]"
+        Collection, // "/front/blog/collection/share?collectionId=N", "/collection/<blog>/?…"
+        Post,       // a blog's "/post/<hex blog id>_<hex post id>"
+        Other,      // the service's own pages: no blog, tag, collection or post
+    };
+    Kind kind = Other;
+    QString tag;          // Tag: decoded
+    QString order;        // Tag: "new", "date", "week", "month" or "total"
+    QString collectionId; // Collection: as the address gives it
+    QString permalink;    // Post: as the address gives it
+};
+
+LofterAddress ReadLofterAddress(const QString& address);
+
+// Whether a post's permalink is "<hex blog id>_<hex post id>", as the service makes them.
+bool IsServicePermalink(const QString& permalink);
+
+// The address of blog blogName's home, on the service or on the stand-in that served
+// listingAddress.
+QString BlogAddressNamed(const QString& blogName, const QString& listingAddress);
+
+// The words a user reads when an address names nothing that can be listed.
+QString AcceptedAddressesText();

@@ -1,0 +1,97 @@
+#include "sites/loftercollection.h"
+
+#include "model/jobwindow.h"
+#include "settings/moresettings.h"
+#include "sites/interfacelisting.h"
+#include "sites/interfacepost.h"
+#include "sites/lofteraddress.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+
+namespace {
+
+const QString collectionPath = QStringLiteral("/v1.1/postCollection.api");
+constexpr int PAGE_SIZE = 50;
+
+QByteArray CollectionRequestBody(const QString& id, qint64 offset) {
+    return "method=getCollectionDetail&collectionid=" + id.toLatin1() +
+           "&offset=" + QByteArray::number(offset) + "&limit=" + QByteArray::number(PAGE_SIZE) +
+           "&order=0";
+}
+
+bool IsNumber(const QString& text) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,19}$"));
+    return digits.match(text).hasMatch();
+}
+
+class CollectionReader {
+  public:
+    CollectionReader(const LofterAddress& address, const QString& listingAddress,
+                     const ST_MORESETTINGS& settings, AppState& state, JobWindow& window)
+        : id_(address.collectionId)
+        , listing_(listingAddress, settings, state, window)
+        , window_(window) {}
+
+    void run(ListEnd& end) {
+        end.source = ListSource::AppInterface;
+        end.reason = listPages();
+        end.skippedPosts = listing_.skippedPosts();
+    }
+
+  private:
+    // Pages until the collection's posts are all seen, or a page brings none new.
+    PageFailure listPages() {
+        if (!IsNumber(id_)) {
+            window_.messageBox(
+                QStringLiteral("合集地址中的编号“%1”不是数字，无法读取合集。").arg(id_));
+            return PageFailure::NotABlogAddress;
+        }
+        const QString what = QStringLiteral("合集%1").arg(id_);
+        for (qint64 offset = 0;; offset += PAGE_SIZE) {
+            const InterfaceReply reply =
+                listing_.client().call(collectionPath, CollectionRequestBody(id_, offset));
+            if (reply.kind != InterfaceReply::Answered)
+                return listing_.failed(reply, what);
+            const QJsonObject collection = reply.body.value(QLatin1String("collection")).toObject();
+            if (offset == 0)
+                listing_.nameFolder(collection.value(QLatin1String("name")).toString());
+            const QJsonObject blog = reply.body.value(QLatin1String("blogInfo")).toObject();
+            const QJsonArray items = reply.body.value(QLatin1String("items")).toArray();
+            const int before = seen();
+            for (const QJsonValue& item : items) {
+                if (!add(item.toObject().value(QLatin1String("post")).toObject(), blog))
+                    return PageFailure::Stopped;
+            }
+            const qint64 postCount =
+                qint64(collection.value(QLatin1String("postCount")).toDouble(-1));
+            if (seen() == before || (postCount >= 0 && seen() >= postCount))
+                return PageFailure::None;
+        }
+    }
+
+    int seen() const { return listing_.albums() + listing_.skippedPosts(); }
+
+    bool add(const QJsonObject& object, const QJsonObject& blog) {
+        AppPost post = ReadAppPost(object, listing_.settings().downloadVideos);
+        if (post.blogName.isEmpty())
+            post.blogName = blog.value(QLatin1String("blogName")).toString();
+        if (post.blogNickName.isEmpty())
+            post.blogNickName = blog.value(QLatin1String("blogNickName")).toString();
+        if (!InterfaceListing::Viewable(post))
+            return listing_.addSkipped();
+        return listing_.add(post, listing_.albumOf(post));
+    }
+
+    const QString id_;
+    InterfaceListing listing_;
+    JobWindow& window_;
+};
+
+} // namespace
+
+void ListLofterCollection(const LofterAddress& address, const QString& listingAddress,
+                          const ST_MORESETTINGS& settings, AppState& state, JobWindow& window,
+                          ListEnd& end) {
+    CollectionReader(address, listingAddress, settings, state, window).run(end);
+}

@@ -1,0 +1,15 @@
+#include "sites/postalbum.h"
+
+ST_PERLISTRECORD PostAlbum(const AppPost& post, const QString& pageUrl) {
+    ST_PERLISTRECORD album;
+    album.name = post.title;
+    album.pageUrl = pageUrl;
+    album.coverUrl = post.cover;
+    album.picCount = int32_t(post.pictures.size());
+    album.listedPictures = post.pictures;
+    album.listedNote = post.note;
+    album.author = post.blogNickName;
+    album.authorBlog = post.blogName;
+    album.publishTime = post.publishTime;
+    return album;
+}
