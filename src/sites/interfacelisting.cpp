@@ -32,8 +32,6 @@ bool InterfaceListing::Viewable(const AppPost& post) {
 }
 
 bool InterfaceListing::add(const AppPost& post, const ST_PERLISTRECORD& album) {
-    if (!Viewable(post))
-        return addSkipped();
     albums_.add(post.permalink, album);
     return !albums_.stopRequested();
 }

@@ -25,8 +25,8 @@ class InterfaceListing {
 
     // Names the folder the albums go into, cleaned as a blog's is.
     void nameFolder(const QString& name);
-    // Adds the post's album unless it was listed before; a post without its numbers or permalink
-    // is one the service shows to nobody, and is counted as skipped. False once the user stopped.
+    // Adds the album of a viewable post unless it was listed before; addSkipped counts a post the
+    // service shows to nobody. False once the user stopped.
     bool add(const AppPost& post, const ST_PERLISTRECORD& album);
     bool addSkipped();
     // The album of a post listed with its pictures, its page on the post's blog.

@@ -218,4 +218,17 @@ TEST_F(InterfaceSourceTest, ABusyServiceIsWaitedOut) {
     EXPECT_TRUE(QString::fromUtf8(run.err).contains(QStringLiteral("访问过于频繁")));
 }
 
+// A post's own call fails: its album is a failed album, and the run does not pass for done.
+TEST_F(InterfaceSourceTest, ATagAlbumWhoseCallFailsFailsTheRun) {
+    fakelofter::Site site;
+    site.blogs.push_back(Generated("blog", "5007", 2, 2, {"标签"}));
+    site.options.callFailures[fakelofter::AppCall::Detail] = fakelofter::CallFailure::Envelope;
+    Serve(site);
+    const CliRun run = Cli({"download", Base() + "tag/标签", "--to", saves.path()});
+
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(run.err).contains("2 albums could not be read"));
+    EXPECT_TRUE(Saved(saves.path()).isEmpty());
+}
+
 } // namespace
