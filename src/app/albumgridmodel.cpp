@@ -5,7 +5,7 @@
 namespace {
 
 const char* const kListHeaders[AlbumGridModel::kListColumns] = {"序号", "名称", "数量",
-                                                                "备注", "",     ""};
+                                                                "备注", "作者", ""};
 
 } // namespace
 
@@ -17,10 +17,13 @@ void AlbumGridModel::reset(bool thumbMode) {
     thumbMode_ = thumbMode;
     cells_.clear();
     publishedCells_ = 0;
+    firstBlog_.clear();
+    secondBlog_.clear();
     endResetModel();
 }
 
 void AlbumGridModel::append(const AlbumRow& row) {
+    noteBlog(row.authorBlog);
     cells_.push_back({row});
     if (const auto found = runTexts_.constFind(row.albumIndex); found != runTexts_.cend()) {
         AlbumRow& shown = cells_.back().row;
@@ -28,6 +31,17 @@ void AlbumGridModel::append(const AlbumRow& row) {
             shown.countText = found->count;
         if (!found->note.isEmpty())
             shown.noteText = found->note;
+    }
+}
+
+void AlbumGridModel::noteBlog(const QString& blog) {
+    if (blog.isEmpty() || showsAuthor())
+        return;
+    if (firstBlog_.isEmpty()) {
+        firstBlog_ = blog;
+    } else if (blog != firstBlog_) {
+        secondBlog_ = blog;
+        emit headerDataChanged(Qt::Horizontal, kAuthorColumn, kAuthorColumn);
     }
 }
 
@@ -123,6 +137,8 @@ QString AlbumGridModel::cellText(const QModelIndex& index, const Cell& cell) con
         return cell.row.countText;
     case 3:
         return cell.row.noteText;
+    case kAuthorColumn:
+        return showsAuthor() ? cell.row.author : QString();
     default:
         return QString();
     }
@@ -136,6 +152,10 @@ QVariant AlbumGridModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return cellText(index, *cell);
     case Qt::ToolTipRole:
+        if (!thumbMode_ && index.column() == kAuthorColumn && showsAuthor())
+            return cell->row.author == cell->row.authorBlog
+                       ? cell->row.author
+                       : QStringLiteral("%1（%2）").arg(cell->row.author, cell->row.authorBlog);
         return index.column() == kNameColumn || index.column() == kNoteColumn || thumbMode_
                    ? cellText(index, *cell)
                    : QVariant();
@@ -156,7 +176,7 @@ QVariant AlbumGridModel::data(const QModelIndex& index, int role) const {
 
 QVariant AlbumGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (thumbMode_ || orientation != Qt::Horizontal || role != Qt::DisplayRole ||
-        section >= kListColumns)
+        section >= kListColumns || (section == kAuthorColumn && !showsAuthor()))
         return {};
     return QString::fromUtf8(kListHeaders[section]);
 }

@@ -21,6 +21,8 @@ class AlbumGridModel : public QAbstractTableModel {
     static constexpr int kListColumns = 6;
     static constexpr int kNameColumn = 1;
     static constexpr int kNoteColumn = 3;
+    // Shown only while the grid holds albums of more than one blog.
+    static constexpr int kAuthorColumn = 4;
     static constexpr int kThumbsPerRow = 6;
 
     explicit AlbumGridModel(QObject* parent = nullptr);
@@ -38,6 +40,8 @@ class AlbumGridModel : public QAbstractTableModel {
     void setNote(int albumIndex, const QString& note);
     void clearRunTexts() { runTexts_.clear(); }
     int shownCount() const { return int(cells_.size()); }
+    // Whether the cells come from more than one blog; the header tells when this changes.
+    bool showsAuthor() const { return !secondBlog_.isEmpty(); }
 
     // The albums' covers, by album index, until the album list is cleared; a null one stands for
     // a cover that could not be had, which the cell shows as none.
@@ -63,6 +67,7 @@ class AlbumGridModel : public QAbstractTableModel {
     const Cell* cellAt(const QModelIndex& index) const;
     QString cellText(const QModelIndex& index, const Cell& cell) const;
 
+    void noteBlog(const QString& blog);
     int rowsFor(size_t cells) const;
     // Puts the text into the album's cell, when the grid shows the album.
     void changeCell(int albumIndex, int column, const QString& text);
@@ -77,4 +82,6 @@ class AlbumGridModel : public QAbstractTableModel {
     size_t publishedCells_ = 0;
     QHash<int, QPixmap> covers_;
     QHash<int, RunTexts> runTexts_; // by album index; empty texts leave the listing's
+    QString firstBlog_;
+    QString secondBlog_; // set once a cell of another blog than the first's arrives
 };

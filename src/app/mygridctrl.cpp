@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int kListColumnWidths[AlbumGridModel::kListColumns] = {50, 575, 50, 100, 0, 0};
+// Taken from the names while albums of several blogs are shown.
+constexpr int kAuthorColumnWidth = 120;
 // New albums show this long after the first of a batch arrived.
 constexpr int kPublishDelayMs = 100;
 
@@ -43,6 +45,10 @@ CMyGridCtrl::CMyGridCtrl(QWidget* parent)
     connect(&coverTimer_, &QTimer::timeout, this, &CMyGridCtrl::LoadVisibleCovers);
     connect(model_, &QAbstractItemModel::rowsInserted, this, &CMyGridCtrl::WantVisibleCovers);
     connect(model_, &QAbstractItemModel::modelReset, this, &CMyGridCtrl::WantVisibleCovers);
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, [this] {
+        if (!model_->thumbMode())
+            FitColumns();
+    });
 }
 
 void CMyGridCtrl::ResetGrid(bool thumbMode) {
@@ -117,8 +123,10 @@ void CMyGridCtrl::LoadVisibleCovers() {
 void CMyGridCtrl::FitColumns() {
     const int grown = std::max(0, width() - minimumWidth());
     const int notes = grown / 3;
+    const int authors = model_->showsAuthor() ? kAuthorColumnWidth : 0;
+    setColumnWidth(AlbumGridModel::kAuthorColumn, authors);
     setColumnWidth(AlbumGridModel::kNameColumn,
-                   kListColumnWidths[AlbumGridModel::kNameColumn] + grown - notes);
+                   kListColumnWidths[AlbumGridModel::kNameColumn] + grown - notes - authors);
     setColumnWidth(AlbumGridModel::kNoteColumn,
                    kListColumnWidths[AlbumGridModel::kNoteColumn] + notes);
 }

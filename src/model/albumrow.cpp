@@ -28,7 +28,9 @@ AlbumRow MakeAlbumRow(const ST_ALBUMLIST& list, int index) {
             AlbumCountText(record.picCount),
             note.isEmpty() ? record.listedNote : note,
             record.coverUrl,
-            record.pageUrl};
+            record.pageUrl,
+            record.author.isEmpty() ? record.authorBlog : record.author,
+            record.authorBlog};
 }
 
 void ShowAlbum(ST_ALBUMLIST& list, JobWindow& window, int index) {

@@ -11,7 +11,9 @@ struct AlbumRow {
     QString countText;
     QString noteText;
     QString coverUrl;
-    QString pageUrl; // the post's page, the referring page of its pictures
+    QString pageUrl;    // the post's page, the referring page of its pictures
+    QString author;     // the blog's title, or its address word when it has none
+    QString authorBlog; // the blog's address word; empty when the source does not say
 };
 
 // Longest album name the grid shows; longer names are cut in the record itself.

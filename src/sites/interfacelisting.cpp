@@ -32,7 +32,8 @@ bool InterfaceListing::Viewable(const AppPost& post) {
 }
 
 bool InterfaceListing::add(const AppPost& post, const ST_PERLISTRECORD& album) {
-    albums_.add(post.permalink, album);
+    // A tag spans blogs: a permalink names a post within its blog.
+    albums_.add(post.blogName + u'/' + post.permalink, album);
     return !albums_.stopRequested();
 }
 

@@ -37,6 +37,7 @@ void AppWindowTest::TearDown() {
         dlg.reset();
     }
     boxWatcher_.stop();
+    qunsetenv("SKYLARK_LOFTER_API");
     QDir::setCurrent(previousFolder_);
 }
 
@@ -65,6 +66,11 @@ void AppWindowTest::Serve(fakelofter::Blog blog, int delayMs) {
     server = std::make_unique<fakelofter::FakeLofter>(std::move(site));
 }
 
+void AppWindowTest::ServeSite(fakelofter::Site site) {
+    server = std::make_unique<fakelofter::FakeLofter>(std::move(site));
+    qputenv("SKYLARK_LOFTER_API", server->baseUrl().c_str());
+}
+
 QString AppWindowTest::BlogAddress() const {
     return QString::fromStdString(server->blogUrl("blog"));
 }
@@ -89,17 +95,17 @@ void AppWindowTest::Type(int id, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
-void AppWindowTest::ListBlog() {
-    dlg->historyBox(IDC_ADDRESS)->setEditText(BlogAddress());
+void AppWindowTest::List(const QString& address) {
+    dlg->historyBox(IDC_ADDRESS)->setEditText(address);
     Click(IDC_GETLIST);
-    WaitForListingEnd();
+    WaitForListingEnd(address);
 }
 
-void AppWindowTest::WaitForListingEnd() {
+void AppWindowTest::WaitForListingEnd(const QString& address) {
     // Remembering the address is the last thing a listing that found albums does.
     ASSERT_TRUE(WaitFor([&] {
         return dlg->state().listState == LIST_IDLE &&
-               dlg->historyBox(IDC_ADDRESS)->history().contains(BlogAddress());
+               dlg->historyBox(IDC_ADDRESS)->history().contains(address);
     }));
 }
 

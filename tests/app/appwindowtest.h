@@ -26,6 +26,8 @@ class AppWindowTest : public ::testing::Test {
     void StartApp();
     // Serves the blog "blog" in-process; its address is BlogAddress().
     void Serve(fakelofter::Blog blog, int delayMs = 0);
+    // Serves the site, and has the program's interface calls go to it.
+    void ServeSite(fakelofter::Site site);
     QString BlogAddress() const;
 
     template <typename Control> Control* control(int id) const {
@@ -35,9 +37,11 @@ class AppWindowTest : public ::testing::Test {
     void ClickCell(int row, int column);
     // Types into a history box as the user does, after emptying it.
     void Type(int id, const QString& text);
-    // Lists the blog through "获取相册" and waits until the listing has ended.
-    void ListBlog();
-    void WaitForListingEnd();
+    // Lists the blog, or the address, through "获取相册" and waits until the listing has ended.
+    void ListBlog() { List(BlogAddress()); }
+    void List(const QString& address);
+    void WaitForListingEnd() { WaitForListingEnd(BlogAddress()); }
+    void WaitForListingEnd(const QString& address);
     std::vector<int> SelectedAlbums() const;
     QString Text(int id) const;
     // Polls the condition, window events running, until it holds or the deadline passes.

@@ -1,0 +1,79 @@
+// Addresses other than a blog's, as the desktop shows them: a tag spanning blogs, one post.
+#include "appwindowtest.h"
+
+#include "albumgridmodel.h"
+#include "controlids.h"
+#include "mygridctrl.h"
+
+#include <QHeaderView>
+
+namespace {
+
+using AddressTest = AppWindowTest;
+
+fakelofter::Blog TaggedBlog(const std::string& name, const std::string& title,
+                            const std::string& id, const std::vector<std::string>& posts) {
+    fakelofter::Blog blog = MakeBlog(posts);
+    blog.name = name;
+    blog.title = title;
+    blog.id = id;
+    for (fakelofter::Post& post : blog.posts)
+        post.tags = {"海"};
+    return blog;
+}
+
+TEST_F(AddressTest, ATagOfSeveralBlogsShowsEachAlbumsAuthor) {
+    fakelofter::Site site;
+    site.blogs.push_back(TaggedBlog("blue", "蓝", "2001", {"浪", "礁"}));
+    site.blogs.push_back(TaggedBlog("sand", "", "2002", {"沙"}));
+    ServeSite(site);
+    StartApp();
+    List(QString::fromStdString(server->baseUrl()) + "tag/海");
+
+    const CMyGridCtrl* grid = dlg->grid();
+    const QAbstractItemModel* cells = grid->model();
+    ASSERT_EQ(cells->rowCount(), 3);
+    EXPECT_EQ(cells->headerData(AlbumGridModel::kAuthorColumn, Qt::Horizontal).toString(),
+              QStringLiteral("作者"));
+    EXPECT_GT(grid->columnWidth(AlbumGridModel::kAuthorColumn), 0);
+    QMap<QString, QString> authors, tips; // by album name
+    for (int row = 0; row < 3; ++row) {
+        const QString name = cells->index(row, 1).data().toString();
+        const QModelIndex author = cells->index(row, AlbumGridModel::kAuthorColumn);
+        authors[name] = author.data().toString();
+        tips[name] = author.data(Qt::ToolTipRole).toString();
+    }
+    // A blog without a title goes by its address word.
+    EXPECT_EQ(authors, (QMap<QString, QString>{{"浪", "蓝"}, {"礁", "蓝"}, {"沙", "sand"}}));
+    EXPECT_EQ(tips.value("浪"), QStringLiteral("蓝（blue）"));
+    EXPECT_EQ(tips.value("沙"), QStringLiteral("sand"));
+
+    // One blog's albums need no author column.
+    List(BlogAddress().replace("/blog/", "/blue/"));
+    ASSERT_EQ(cells->rowCount(), 2);
+    EXPECT_TRUE(cells->headerData(AlbumGridModel::kAuthorColumn, Qt::Horizontal).isNull());
+    EXPECT_EQ(cells->index(0, AlbumGridModel::kAuthorColumn).data().toString(), QString());
+    EXPECT_EQ(grid->columnWidth(AlbumGridModel::kAuthorColumn), 0);
+}
+
+// A post's address lists its blog and selects the post's album, which "下载" then takes alone.
+TEST_F(AddressTest, APostAddressSelectsItsAlbum) {
+    fakelofter::Blog blog = NumberedBlog(40);
+    const QString permalink = QString::fromStdString(blog.posts[29].permalink);
+    fakelofter::Site site;
+    site.blogs.push_back(blog);
+    ServeSite(site);
+    StartApp();
+
+    List(BlogAddress() + "post/" + permalink);
+    EXPECT_EQ(SelectedAlbums(), std::vector<int>({29}));
+    EXPECT_TRUE(Text(IDC_STATE2).contains(QStringLiteral("已选中地址所指的文章，“下载”只下载它")))
+        << Text(IDC_STATE2).toStdString();
+
+    List(BlogAddress() + "post/1a2b_999");
+    EXPECT_TRUE(SelectedAlbums().empty());
+    EXPECT_TRUE(Text(IDC_STATE2).contains(QStringLiteral("列表中没有地址所指的文章")))
+        << Text(IDC_STATE2).toStdString();
+}
+
+} // namespace
