@@ -63,6 +63,8 @@ class RunDriver {
                 halted_ = true;
             }
             const bool collecting = !halted_ && next_ < int(selection_.size());
+            if (!collecting && pageSlotHeld_)
+                releasePageSlot();
             if (!collecting && pending_.empty())
                 return tally_;
             if (collecting && collectNext())
@@ -70,8 +72,6 @@ class RunDriver {
             dispatcher_.waitForNews();
             prefetch_.tellWaits(
                 [this](int seconds) { window_.waiting(WaitReason::RateLimited, seconds); });
-            if (pageSlotHeld_ && prefetch_.ready())
-                releasePageSlot();
         }
     }
 
@@ -82,10 +82,10 @@ class RunDriver {
 
     // A page read takes a slot, and goes before the pictures only while fewer wait than the
     // run has slots; one album at a time, only once every picture of the album has started.
-    bool mayReadPage() const {
+    bool mayReadPage() {
         const int waiting = dispatcher_.waitingPictures();
-        return dispatcher_.slotFree() &&
-               (oneAtATime() ? waiting == 0 : waiting < dispatcher_.slotCount());
+        return (oneAtATime() ? waiting == 0 : waiting < dispatcher_.slotCount()) &&
+               dispatcher_.takePageSlot();
     }
 
     // Albums that share a folder read and write its record and fix its names: the later one
@@ -105,36 +105,51 @@ class RunDriver {
     }
 
     // Whether the album's post page is in, or is not needed; starts reading it when a slot
-    // allows.
+    // allows. The slot of the previous album's page, when still held, serves this one at once.
     bool pageArrived(int albumIndex) {
         const ST_PERLISTRECORD& album = state_.listed.albumList.at(albumIndex);
         // Without workers no picture is fetched: the page is read when the album is collected.
         if (state_.listed.siteIndex != SITE_LOFTER || album.listedPictures ||
-            dispatcher_.slotCount() == 0)
+            dispatcher_.slotCount() == 0) {
+            if (pageSlotHeld_)
+                releasePageSlot();
             return true;
+        }
         if (prefetch_.reading() != albumIndex) {
-            if (!mayReadPage())
+            if (!mayReadPage()) {
+                if (pageSlotHeld_)
+                    releasePageSlot();
                 return false;
+            }
+            pageSlotHeld_ = true;
             prefetch_.start(albumIndex, AlbumPageReading(album, settings_.more));
             // Without a thread of its own the page is read when the album is collected.
-            if (prefetch_.reading() != albumIndex)
+            if (prefetch_.reading() != albumIndex) {
+                releasePageSlot();
                 return true;
-            dispatcher_.holdSlot(true);
-            pageSlotHeld_ = true;
+            }
         }
         return prefetch_.ready();
     }
 
     void releasePageSlot() {
-        dispatcher_.holdSlot(false);
+        dispatcher_.releasePageSlot();
         pageSlotHeld_ = false;
     }
 
-    // Collects the next album when its page is in and the run has room for it.
+    // Collects the next album when its page is in and the run has room for it. The page's slot
+    // is kept for the next album's page, which can start at once rather than wait for a picture
+    // to end.
     bool collectNext() {
         const int albumIndex = selection_[size_t(next_)];
-        if (!pageArrived(albumIndex) || !mayCollect(albumIndex))
+        if (!pageArrived(albumIndex))
             return false;
+        if (!mayCollect(albumIndex)) {
+            // The page is in: its slot serves the pictures while the album waits its turn.
+            if (pageSlotHeld_)
+                releasePageSlot();
+            return false;
+        }
         const int position = ++next_;
         ST_PICJOBLIST& jobs = state_.run.picJobs;
         jobs.clear();
@@ -145,8 +160,6 @@ class RunDriver {
         MarkRunning(state_.run.downState);
         PendingAlbum album{albumIndex, AlbumFolder(runFolder_, settings_.save, record)};
         const PageFailure failure = CollectPictures(state_, run_, albumIndex);
-        if (pageSlotHeld_)
-            releasePageSlot();
         album.result = Collected(albumIndex, failure, album.pool);
         rateLimitedInRow_ = failure == PageFailure::RateLimited ? rateLimitedInRow_ + 1 : 0;
         if (failure == PageFailure::SignInNeeded) {

@@ -59,6 +59,10 @@ int RunDispatcher::freeSlots() const {
 void RunDispatcher::startPictures() {
     if (stopped_)
         return;
+    if (pageSlotWanted_ && freeSlots() > 0) {
+        pageSlot_ = true;
+        pageSlotWanted_ = false;
+    }
     for (Album& album : albums_) {
         for (; album.next < Total(*album.pool); ++album.next) {
             if (freeSlots() <= 0 || resting(album))
@@ -149,16 +153,19 @@ int RunDispatcher::waitingPictures() const {
     return waiting;
 }
 
-bool RunDispatcher::slotFree() const {
+bool RunDispatcher::takePageSlot() {
     Lock lock(mutex_);
-    return freeSlots() > 0;
+    if (!pageSlot_ && freeSlots() > 0)
+        pageSlot_ = true;
+    pageSlotWanted_ = !pageSlot_;
+    return pageSlot_;
 }
 
-void RunDispatcher::holdSlot(bool held) {
+void RunDispatcher::releasePageSlot() {
     Lock lock(mutex_);
-    pageSlot_ = held;
-    if (!held)
-        startPictures();
+    pageSlot_ = false;
+    pageSlotWanted_ = false;
+    startPictures();
 }
 
 void RunDispatcher::stop() {

@@ -45,11 +45,12 @@ class RunDispatcher final : public RunningPictures {
 
     // Pictures added and not started.
     int waitingPictures() const;
-    // Whether a picture or a page read could start now.
-    bool slotFree() const;
     // A page read holds one slot while it runs, so the run never has more connections open
-    // than its thread count.
-    void holdSlot(bool held);
+    // than its thread count. True when the read may start: a slot was free, or was kept for it
+    // since. Otherwise the next slot a picture leaves is kept for the read rather than given to
+    // a waiting picture, which would otherwise always come first.
+    bool takePageSlot();
+    void releasePageSlot();
     int slotCount() const { return slots_; }
 
     void stop() override;
@@ -86,6 +87,7 @@ class RunDispatcher final : public RunningPictures {
     std::vector<EndedPicture> ended_; // posted by the workers, not reported yet
     int running_ = 0;                 // every album's
     bool pageSlot_ = false;
+    bool pageSlotWanted_ = false;
     bool news_ = false;
     bool stopped_ = false;
     const PicPool* restingPool_ = nullptr; // with one thread: the album whose picture just ended

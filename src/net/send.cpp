@@ -355,7 +355,7 @@ bool Transfer(const QByteArray& url, unsigned fetchOptions, Attempt& a) {
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     const bool completed = Perform(easy, a);
     // The read that found the end of the body is followed by its pause too.
-    if (completed)
+    if (completed && a.request.pauseAfterRead)
         std::this_thread::sleep_for(READ_PAUSE);
     Trace("dfdf1");
     Trace("dfdf2");

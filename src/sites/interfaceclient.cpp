@@ -64,6 +64,8 @@ ServicePage InterfaceClient::fetch(const QString& path, const QByteArray& form) 
     request.postData = form;
     request.raw = true;
     request.saysBusy = InterfaceSaysBusy;
+    // Calls go one at a time, each reply in a read or two: a pause would only delay the next.
+    request.pauseAfterRead = false;
     return FetchServicePage(request, fetch_);
 }
 

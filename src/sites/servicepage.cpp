@@ -79,6 +79,7 @@ Attempt Ask(const ServiceRequest& page, const ServiceFetch& fetch) {
     request.followRedirects = false;
     request.cancelled = fetch.stopped;
     request.maxSizeKB = int32_t(PAGE_LIMIT / 1024);
+    request.pauseAfterRead = page.pauseAfterRead;
     if (!page.postData.isEmpty()) {
         request.verb = QStringLiteral("POST");
         request.SetPostData(page.postData);

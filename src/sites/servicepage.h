@@ -22,6 +22,8 @@ struct ServiceRequest {
     // Whether a raw body says, in the service's own words, that it is too busy to answer: such a
     // reply is waited out and asked again as a rate-limited page is.
     std::function<bool(const QByteArray& body)> saysBusy;
+    // The engine's pause after each read of the body.
+    bool pauseAfterRead = true;
 };
 
 // How a job fetches the service's pages.

@@ -520,17 +520,18 @@ TEST_P(DownloadThreads, SavesEveryPictureAtItsServedSize) {
 
 INSTANTIATE_TEST_SUITE_P(Table, DownloadThreads, testing::Values(1, 15));
 
-// The next album's post page is read while an album downloads, but only on a thread the
-// album leaves free: two albums of two slow pictures each.
+// The next album's post page is read while an album downloads, on a thread the album leaves
+// free or the one the previous page was read on, but not while as many of the album's pictures
+// wait as the run has threads: two albums of two slow pictures each.
 struct PrefetchCase {
     const char* name;
     uint16_t threads;
-    bool pageReadMeanwhile;
+    int picturesBeforePage; // of the first album
 };
 
 class NextPostPage : public DownloadRunTest, public testing::WithParamInterface<PrefetchCase> {};
 
-TEST_P(NextPostPage, IsReadMeanwhileOnlyOnAFreeThread) {
+TEST_P(NextPostPage, IsReadMeanwhileUnlessPicturesWaitForEveryThread) {
     const std::vector<Picture> two{Pic(40000), Pic(40000)};
     ServeAndList({MakePost("海边", 1, two), MakePost("旅行", 2, two)},
                  [](Site& site) { site.options.rateKBps = 100; });
@@ -549,12 +550,13 @@ TEST_P(NextPostPage, IsReadMeanwhileOnlyOnAFreeThread) {
         else if (reply.starts_with("GET /img/blog/1a2b_1/"))
             ++firstAlbumPictures;
     }
-    EXPECT_EQ(firstAlbumPicturesBefore, GetParam().pageReadMeanwhile ? 0 : 2);
+    EXPECT_EQ(firstAlbumPicturesBefore, GetParam().picturesBeforePage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NextPostPage,
-                         testing::Values(PrefetchCase{"AThreadIsFree", 3, true},
-                                         PrefetchCase{"EveryThreadIsBusy", 2, false}),
+                         testing::Values(PrefetchCase{"AThreadIsFree", 3, 0},
+                                         PrefetchCase{"ThePreviousPagesThreadIsKept", 2, 0},
+                                         PrefetchCase{"TheOnlyThreadServesThePicturesFirst", 1, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- the window ---------------------------------------------------------------------------------

@@ -215,22 +215,27 @@ TEST_F(DispatcherTest, LaterAlbumsFillFreeThreadsAndEndInOrder) {
     EXPECT_EQ(ends[2].total, 1);
 }
 
-// A page read holds one of the slots: pictures take only the others until it lets go.
-TEST_F(DispatcherTest, AHeldSlotIsNotGivenToAPicture) {
-    const auto pool = album({"gated/0", "gated/1", "gated/2"});
-    PictureWorkers workers(3);
-    RunDispatcher dispatcher(control, window, workers, 3);
-    dispatcher.holdSlot(true);
+// A page read holds one of the slots: pictures take only the others until it lets go. When
+// every slot is busy, the next one a picture leaves is kept for the read, though pictures wait.
+TEST_F(DispatcherTest, APageReadGetsTheNextSlotAndHoldsIt) {
+    const auto pool = album({"pic/0", "gated/1", "gated/2", "gated/3"});
+    PictureWorkers workers(2);
+    RunDispatcher dispatcher(control, window, workers, 2);
     dispatcher.add(pool);
     ASSERT_TRUE(WaitFor([this] { return host.started().size() == 2; }));
-    EXPECT_FALSE(dispatcher.slotFree());
-    EXPECT_EQ(dispatcher.waitingPictures(), 1);
-    dispatcher.holdSlot(false);
+    EXPECT_FALSE(dispatcher.takePageSlot());
+    dispatcher.waitForNews(); // pic/0 ends
+    EXPECT_TRUE(dispatcher.takePageSlot());
+    EXPECT_EQ(dispatcher.waitingPictures(), 2);
+    EXPECT_EQ(host.started().size(), 2u);
+
+    dispatcher.releasePageSlot();
     ASSERT_TRUE(WaitFor([this] { return host.started().size() == 3; }));
     host.open();
     while (!dispatcher.takeEnded())
         dispatcher.waitForNews();
-    EXPECT_EQ(host.maxInFlight(), 3);
+    EXPECT_EQ(pool->completed(), 4u);
+    EXPECT_EQ(host.maxInFlight(), 2);
 }
 
 TEST_F(DispatcherTest, OneThreadRestsBetweenPicturesOfAnAlbum) {
