@@ -12,6 +12,7 @@ import sys
 import tempfile
 import time
 from dataclasses import dataclass, field
+from urllib.parse import quote
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from benchlib import contenders  # noqa: E402
@@ -27,6 +28,7 @@ DELAY_MS = 50
 RATE_KBPS = 4 * 1024
 PAUSE_ONE_THREAD_S = 2  # between two pictures of an album when the pool has one thread
 LISTING_POSTS = (1000, 2500, 5000)
+BENCH_TAG = "风景"
 
 
 @dataclass
@@ -51,6 +53,9 @@ class Scenario:
     rate_kbps: int = RATE_KBPS
     # Who runs; None: both orders of Skylark, curl, and wget where asked for.
     runners: tuple = None
+    # Every post carries this tag, and Skylark is given the tag's address instead of the blog's:
+    # listed through the interface's tag call, each post's pictures from a call of its own.
+    tag: str = None
 
 
 SCENARIOS = (
@@ -68,6 +73,8 @@ SCENARIOS = (
              page_interval_ms=3000),
     Scenario("big-app", "big albums through the app interface, pages 1 per 3 s", 10, 30, 15,
              page_interval_ms=3000, source="app"),
+    Scenario("tag", "a tag through the app interface, a post call per album", 300, 4, 15,
+             max_size=MB, source="app", tag=BENCH_TAG),
 )
 FAST = (contenders.SKYLARK, contenders.SKYLARK_NO_PAUSE, contenders.CURL)
 # A fast line: no delay and no bandwidth limit on the host, the pictures listed through the app
@@ -84,8 +91,9 @@ LINE_SCENARIOS = (
 NO_PAUSE_LIMIT = 1.3  # without the pause, 15 threads: skylark within this many times curl
 LIMIT_TOLERANCE = 0.05  # the measured rate within this share of the limit
 APP_LISTING_POSTS = 5000
+TAG_LISTING_POSTS = 5000
 SECTIONS = (("micro",) + tuple(s.key for s in SCENARIOS + LINE_SCENARIOS)
-            + ("listing", "listing-app"))
+            + ("listing", "listing-app", "listing-tag"))
 
 
 @dataclass
@@ -167,12 +175,17 @@ def fresh_dir(parent, name):
 
 
 def site(posts, pictures, min_size, max_size, page_interval_ms=0, delay_ms=DELAY_MS,
-         rate_kbps=RATE_KBPS):
+         rate_kbps=RATE_KBPS, tag=None):
     return {"gzip": True, "delayMs": delay_ms, "rateKBps": rate_kbps,
             "postPageIntervalMs": page_interval_ms, "blogs": [{
         "name": "gen", "title": "生成的博客", "id": 900001, "requireReferer": True,
         "generate": {"posts": posts, "pictures": pictures, "seed": 1,
-                     "minSize": min_size, "maxSize": max_size}}]}
+                     "minSize": min_size, "maxSize": max_size, "tags": [tag] if tag else []}}]}
+
+
+def address_of(server, tag):
+    """What Skylark is given: the tag's address, or the generated blog's."""
+    return server.base + "tag/" + quote(tag) if tag else server.blog_url("gen")
 
 
 def threads_of(contender, scenario):
@@ -212,7 +225,7 @@ def most_at_once(requests):
 def download_once(tools, server, scenario, contender, scratch):
     out_dir = tempfile.mkdtemp(prefix="out-", dir=scratch)
     work_dir = tempfile.mkdtemp(prefix="work-", dir=scratch)  # a first run: no soft.dat
-    command = contenders.command(contender, tools.cli, server, "gen",
+    command = contenders.command(contender, tools.cli, server, address_of(server, scenario.tag),
                                  threads_of(contender, scenario), out_dir, work_dir,
                                  scenario.page_interval_ms / 1000, scenario.source)
     output = os.path.join(work_dir, "output.txt")
@@ -255,7 +268,8 @@ def run_downloads(tools, scenario, runs, scratch, with_wget):
     names = list(contenders_of(scenario, with_wget))
     outcome = Outcome(scenario, {name: [] for name in names})
     description = site(scenario.posts, scenario.pictures, scenario.min_size, scenario.max_size,
-                       scenario.page_interval_ms, scenario.delay_ms, scenario.rate_kbps)
+                       scenario.page_interval_ms, scenario.delay_ms, scenario.rate_kbps,
+                       scenario.tag)
     with FakeLofter(tools.fake_lofter, description,
                     fresh_dir(scratch, scenario.key)) as server:
         for round_ in range(runs):
@@ -362,6 +376,7 @@ CURL_GOALS = (
     ("typical-app", "typical blog through the app interface", 1.5),
     ("typical", "typical blog through the web path, no page limit", 2),
     ("small-app", "many small albums through the app interface", 2),
+    ("tag", "a tag through the app interface, a post call per album", 1.3),
 )
 TODAY_LIMIT = 1.05  # the paced run's wall time within this many times posts × interval
 
@@ -448,11 +463,11 @@ class Listing:
     ok: bool
 
 
-def list_once(tools, server, posts, scratch, source="web"):
+def list_once(tools, server, posts, scratch, source="web", tag=None):
     work_dir = tempfile.mkdtemp(prefix="list-", dir=scratch)
     logged = len(server.requests())
     output = os.path.join(work_dir, "output.txt")
-    measured = run_measured([tools.cli, "list", server.blog_url("gen"), "--source", source],
+    measured = run_measured([tools.cli, "list", address_of(server, tag), "--source", source],
                             work_dir, output, 600, interface_env(server))
     time.sleep(0.3)  # the server logs a reply once it was sent
     requests = server.requests()[logged:]
@@ -487,12 +502,12 @@ def run_listings(tools, runs, scratch):
     return medians
 
 
-def run_app_listing(tools, runs, scratch):
-    """The Markdown table and goal of listing the largest blog through the app interface."""
-    posts = APP_LISTING_POSTS
-    with FakeLofter(tools.fake_lofter, site(posts, 1, KB, KB),
-                    fresh_dir(scratch, "listing-app")) as server:
-        listed = [list_once(tools, server, posts, scratch, "app") for _ in range(runs)]
+def run_app_listing(tools, runs, scratch, posts, what, tag=None):
+    """The Markdown table and goal of listing a large blog, or tag, through the app interface.
+    A tag's listing meets the stand-in's cap of 1,000 posts and goes on month by month."""
+    with FakeLofter(tools.fake_lofter, site(posts, 1, KB, KB, tag=tag),
+                    fresh_dir(scratch, "listing-" + what.replace(" ", "-"))) as server:
+        listed = [list_once(tools, server, posts, scratch, "app", tag) for _ in range(runs)]
     wall = report.median([x.wall_s for x in listed])
     cpu = report.median([x.cpu_s for x in listed])
     ok = all(x.ok for x in listed)
@@ -500,7 +515,7 @@ def run_app_listing(tools, runs, scratch):
                          "CPU ÷ wall"],
                         [[posts, listed[0].calls, "yes" if ok else "NO", f"{wall:.2f}",
                           f"{cpu:.3f}", f"{100 * cpu / wall:.1f} %"]])
-    goal = [f"listing {posts} posts through the app interface: CPU < 10 % of wall",
+    goal = [f"listing {what} of {posts} posts through the app interface: CPU < 10 % of wall",
             f"{100 * cpu / wall:.1f} %", report.met(ok and cpu < 0.1 * wall)]
     return text, [goal]
 
@@ -615,9 +630,16 @@ def run_sections(tools, sections, runs, scratch, with_wget=True):
         goals += line_goals(lines)
     if "listing-app" in sections:
         progress("listing through the app interface")
-        text, found = run_app_listing(tools, runs, scratch)
+        text, found = run_app_listing(tools, runs, scratch, APP_LISTING_POSTS, "a blog")
         parts.append(f"## Listing through the app interface (medians of {runs} runs; server "
                      f"delay {DELAY_MS} ms)\n\n" + text)
+        goals += found
+    if "listing-tag" in sections:
+        progress("listing a tag through the app interface")
+        text, found = run_app_listing(tools, runs, scratch, TAG_LISTING_POSTS, "a tag",
+                                      BENCH_TAG)
+        parts.append(f"## Listing a tag past the cap, month by month (medians of {runs} runs; "
+                     f"server delay {DELAY_MS} ms)\n\n" + text)
         goals += found
     if "listing" in sections:
         progress("listing")

@@ -30,13 +30,14 @@ def picture_path(url):
     return urlsplit(url).path
 
 
-def command(contender, cli, server, blog, threads, out_dir, scratch_dir, page_interval_s,
+def command(contender, cli, server, address, threads, out_dir, scratch_dir, page_interval_s,
             source):
-    """The command line of one run, to be started in scratch_dir. Skylark lists through the
-    source and keeps the host's interval between post pages; the others fetch no page."""
+    """The command line of one run, to be started in scratch_dir. Skylark lists the address
+    (a blog's through the source) and keeps the host's interval between post pages; the others
+    fetch no page."""
     if contender in SKYLARK_OPTIONS:
         # The whole job, as a user runs it: archive, post pages, then the pictures.
-        return [cli, "download", server.blog_url(blog), "--to", out_dir,
+        return [cli, "download", address, "--to", out_dir,
                 "--threads", str(threads), *SKYLARK_OPTIONS[contender], "--original",
                 "--page-interval", f"{page_interval_s:g}", "--source", source]
     if contender == CURL:

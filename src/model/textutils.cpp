@@ -68,8 +68,6 @@ void ReplaceList(QString& target, const QString& findList, const QString& replac
     }
 }
 
-namespace {
-
 int HexDigit(QChar c) {
     const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9')
@@ -80,6 +78,8 @@ int HexDigit(QChar c) {
         return u - u'A' + 10;
     return -1;
 }
+
+namespace {
 
 // Reads the digits the way the C library's base-16 conversion does: leading blanks, a sign and
 // a "0x" prefix are allowed, and reading stops at the first character that is not a digit.

@@ -20,3 +20,5 @@ qsizetype CountOf(const QString& text, const QString& separator);
 qsizetype SplitText(const QString& text, const QString& separator, QStringList& pieces);
 void ReplaceList(QString& target, const QString& findList, const QString& replaceList);
 QString DecodeUnicodeEscapes(const QString& text);
+// The value of a hexadecimal digit, either case; -1 for another character.
+int HexDigit(QChar c);

@@ -1,82 +1,38 @@
 #include "sites/archivecall.h"
 
 #include "model/codepages.h"
-#include "model/textutils.h"
+#include "sites/remotecall.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 namespace {
 
-const QString quote = QStringLiteral("\"");
-
-// The text of the script string that opens with startMarker (its opening quote included), up
-// to the first quote that is not escaped; empty when it does not close. Like ExtractBetween
-// with EXTRACT_CONSUME, the source afterwards starts behind the start marker.
-QString TakeScriptString(QString& source, const QString& startMarker) {
-    const qsizetype start = source.indexOf(startMarker);
-    if (start < 0)
-        return {};
-    source.remove(0, start + startMarker.size());
-    for (qsizetype at = 0; at < source.size(); ++at) {
-        if (source[at] == u'\\')
-            ++at;
-        else if (source[at] == u'"')
-            return source.left(at);
-    }
-    return {};
+// A script string's text as a title shows it: HTML tags dropped, their text kept.
+QString WithoutTags(QString text) {
+    static const QRegularExpression tag(QStringLiteral("<[/!]?[A-Za-z][^<>]*>"));
+    return text.remove(tag);
 }
 
-// The code of four hexadecimal digits at the start of the text; 0 when they are not there
-// (a NUL would end the name anyway, so "\u0000" stays as written).
-char16_t HexCode(QStringView text) {
-    if (text.size() < 4)
-        return 0;
-    char16_t code = 0;
-    for (const QChar c : text.first(4)) {
-        const int digit = QStringLiteral("0123456789abcdef").indexOf(c.toLower());
-        if (digit < 0)
-            return 0;
-        code = char16_t(code * 16 + digit);
-    }
-    return code;
+QString TimeText(const QJsonValue& time) {
+    if (time.isDouble())
+        return QString::number(qint64(time.toDouble()));
+    return time.toString();
 }
 
-QString DecodeEscapes(const QString& literal) {
-    QString text;
-    text.reserve(literal.size());
-    for (qsizetype at = 0; at < literal.size(); ++at) {
-        const QChar c = literal[at];
-        if (c != u'\\' || at + 1 >= literal.size()) {
-            text += c;
-            continue;
-        }
-        const QChar escaped = literal[++at];
-        switch (escaped.unicode()) {
-        case u'n':
-            text += u'\n';
-            break;
-        case u't':
-            text += u'\t';
-            break;
-        case u'r':
-            text += u'\r';
-            break;
-        case u'u': {
-            const char16_t code = HexCode(QStringView(literal).sliced(at + 1));
-            if (code != 0) {
-                text += QChar(code);
-                at += 4;
-            } else {
-                text += QStringLiteral("\\u");
-            }
-            break;
-        }
-        default: // \" \\ \/ \' and any other character stand for themselves
-            text += escaped;
-        }
+// The reply's posts in the callback's order; a reply cut before its callback gives the posts
+// it declared whole.
+QJsonArray ReplyPosts(const RemoteCallReply& reply) {
+    if (reply.result.isArray())
+        return reply.result.toArray();
+    QJsonArray posts;
+    for (const QJsonValue& object : reply.declared) {
+        if (object.toObject().contains(QLatin1String("blogId")))
+            posts.append(object);
     }
-    return text;
+    return posts;
 }
 
 } // namespace
@@ -112,30 +68,21 @@ bool IsRemoteCallError(const QString& replyText) {
            replyText.contains(QLatin1String("_remoteHandleBatchException"));
 }
 
-QString ScriptStringText(const QString& literal) {
-    static const QRegularExpression tag(QStringLiteral("<[/!]?[A-Za-z][^<>]*>"));
-    return DecodeEscapes(literal).remove(tag);
-}
-
 ArchivePage ReadArchivePage(const QString& replyText) {
-    QStringList pieces;
     ArchivePage page;
-    page.postMarkers = int(SplitText(replyText, QStringLiteral(".blogId="), pieces));
-    for (qsizetype i = 1; i < pieces.size(); ++i) {
-        QString& piece = pieces[i];
+    page.postMarkers = int(replyText.count(QLatin1String(".blogId=")));
+    for (const QJsonValue& item : ReplyPosts(ReadRemoteCall(replyText))) {
+        const QJsonObject object = item.toObject();
         ArchivePost post;
-        post.time =
-            ExtractBetween(piece, QStringLiteral(".time="), QStringLiteral(";"), EXTRACT_CONSUME);
+        post.time = TimeText(object.value(QLatin1String("time")));
         if (!post.time.isEmpty())
             page.lastTime = post.time;
-        post.title = TakeScriptString(piece, QStringLiteral(".title=") + quote);
-        post.permalink =
-            ScriptStringText(TakeScriptString(piece, QStringLiteral(".permalink=") + quote));
+        post.permalink = WithoutTags(object.value(QLatin1String("permalink")).toString());
         if (post.permalink.isEmpty())
             continue;
+        post.title = WithoutTags(object.value(QLatin1String("title")).toString());
         if (post.title.isEmpty())
-            post.title = TakeScriptString(piece, QStringLiteral("noticeLinkTitle=") + quote);
-        post.title = ScriptStringText(post.title);
+            post.title = WithoutTags(object.value(QLatin1String("noticeLinkTitle")).toString());
         if (post.title.isEmpty())
             post.title = post.permalink;
         page.posts.append(post);

@@ -36,8 +36,5 @@ struct ArchivePage {
     QString lastTime;         // the last time the reply gave, the boundary of the next page
 };
 
-// Reads the posts out of the reply text by the property markers, as the reply orders them.
+// Reads the posts out of the reply, in the order it hands them over.
 ArchivePage ReadArchivePage(const QString& replyText);
-
-// A script string literal's text: its escapes decoded, HTML tags dropped (their text kept).
-QString ScriptStringText(const QString& literal);

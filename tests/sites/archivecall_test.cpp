@@ -50,17 +50,20 @@ TEST(ReadArchivePage, ReadsEachPostsPropertiesInOrder) {
     EXPECT_EQ(page.lastTime, QStringLiteral("1690000000000"));
 }
 
-TEST(ReadArchivePage, ConsumingSearchesSkipAPermalinkBeforeTheTitle) {
+// Properties in any order, on objects the reply never declared: each post is read whole.
+TEST(ReadArchivePage, ReadsPropertiesInAnyOrder) {
     const QString reply =
         QStringLiteral("s0.blogId=1;s0.permalink=\"early\";s0.time=5;s0.title=\"t\";\n"
                        "s1.blogId=1;s1.time=4;s1.permalink=\"no_title\";\n"
                        "s2.blogId=1;s2.time=3;s2.title=\"t2\";s2.permalink=\"p\";");
     const ArchivePage page = ReadArchivePage(reply);
     EXPECT_EQ(page.postMarkers, 3);
-    ASSERT_EQ(page.posts.size(), 2);
-    // No title marker: named after the permalink.
-    EXPECT_EQ(page.posts[0].title, QStringLiteral("no_title"));
-    EXPECT_EQ(page.posts[1].title, QStringLiteral("t2"));
+    ASSERT_EQ(page.posts.size(), 3);
+    EXPECT_EQ(page.posts[0].permalink, QStringLiteral("early"));
+    EXPECT_EQ(page.posts[0].title, QStringLiteral("t"));
+    // No title: named after the permalink.
+    EXPECT_EQ(page.posts[1].title, QStringLiteral("no_title"));
+    EXPECT_EQ(page.posts[2].title, QStringLiteral("t2"));
     EXPECT_EQ(page.lastTime, QStringLiteral("3"));
 }
 
