@@ -283,6 +283,49 @@ TEST_F(AppInterface, UnknownBlogAndBadCallsAnswerAnErrorInTheMeta) {
     EXPECT_EQ(server.count(Hit::ApiCall), static_cast<int>(std::size(cases)));
 }
 
+// A post's texts: a photo post's caption and one caption per picture, a text post's formatted
+// content ahead of its pictures; a post without them keeps the fields it always had.
+TEST(PostTexts, CaptionsAndContentReachTheInterfaceAndThePage) {
+    Site site;
+    site.blogs.push_back(GeneratedBlog("texts", "701", 3, 2));
+    std::vector<Post>& posts = site.blogs[0].posts;
+    posts[0].caption = "<p>说明 &amp; <b>粗体</b></p>";
+    posts[0].photoCaptions = std::vector<std::string>{"第一张 \"引\"", ""};
+    posts[1].type = PostType::Text;
+    posts[1].content = "<p>第一段&nbsp;&lt;尖括号&gt;</p><p>第二段<br>换行</p>";
+    FakeLofter server(site);
+    httplib::Client client(HostOf(server));
+    const auto reply =
+        client.Post(apiPath, ListBody("texts.lofter.com", 0), "application/x-www-form-urlencoded");
+    ASSERT_TRUE(reply);
+    const QJsonObject json = Json(reply->body).value_or(QJsonObject{});
+    const QJsonArray listed = json["response"]["posts"].toArray();
+    ASSERT_EQ(listed.size(), 3);
+
+    const QJsonObject photo = listed[0]["post"].toObject();
+    EXPECT_EQ(photo["caption"].toString().toStdString(), *posts[0].caption);
+    EXPECT_EQ(Nested(photo["photoCaptions"]).array(), (QJsonArray{"第一张 \"引\"", ""}));
+    EXPECT_EQ(Nested(photo["photoLinks"]).array().size(), 2);
+
+    const QString content = listed[1]["post"]["content"].toString();
+    const QString pictures = QString::fromStdString("<p><img src=\"" + server.baseUrl() +
+                                                    PicturePath(site.blogs[0], posts[1], 0) + "?");
+    EXPECT_TRUE(content.startsWith(QString::fromStdString(*posts[1].content) + pictures))
+        << content.toStdString();
+    EXPECT_EQ(content.count("<img src="), 2);
+
+    for (const QJsonValue entry : listed) {
+        const QJsonObject post = entry["post"].toObject();
+        const bool first = post["permalink"] == photo["permalink"];
+        EXPECT_EQ(post.contains("caption"), first);
+        EXPECT_EQ(post.contains("photoCaptions"), first);
+        EXPECT_FALSE(post.contains("returnContent"));
+    }
+    const auto page = client.Get("/texts/post/" + posts[1].permalink);
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->body.find(*posts[1].content), std::string::npos) << "the page shows it as is";
+}
+
 TEST_F(AppInterface, FailureModesBreakTheReplyInTheirOwnWay) {
     const struct {
         ApiFailure failure;

@@ -26,6 +26,7 @@ const std::string listPath = "/v2.0/blogHomePage.api";
 const std::string detailPath = "/oldapi/post/detail.api";
 const std::string tagPath = "/newapi/tagPosts.json";
 const std::string collectionPath = "/v1.1/postCollection.api";
+const std::string likesPath = "/v1.1/batchdata.api";
 const std::string walkTag = "春日 散步";
 
 // A form value as the app sends it, percent-encoded UTF-8.
@@ -532,6 +533,7 @@ class FailingCalls : public ::testing::Test {
         for (Post& post : blog.posts)
             post.tags = {"t"};
         blog.collections.push_back({1, "c", "", "", std::nullopt});
+        blog.likes = {"small/" + blog.posts[0].permalink};
         return site;
     }
 
@@ -548,9 +550,12 @@ class FailingCalls : public ::testing::Test {
         case AppCall::Tag:
             return {tagPath, TagBody("t", 0), Hit::TagCall};
         case AppCall::Collection:
+            return {collectionPath, CollectionBody("1", 0), Hit::CollectionCall};
+        case AppCall::Likes:
             break;
         }
-        return {collectionPath, CollectionBody("1", 0), Hit::CollectionCall};
+        return {likesPath, "method=favorites&blogdomain=small.lofter.com&offset=0&limit=20",
+                Hit::LikesCall};
     }
 };
 
@@ -570,6 +575,9 @@ TEST_F(FailingCalls, EachModeBreaksItsCallInItsOwnWay) {
         {AppCall::Detail, CallFailure::Envelope, 200, 500, "服务器错误"},
         {AppCall::Tag, CallFailure::Envelope, 200, 500, "服务器错误"},
         {AppCall::Collection, CallFailure::Envelope, 200, 500, "服务器错误"},
+        {AppCall::Likes, CallFailure::None, 200, 200, ""},
+        {AppCall::Likes, CallFailure::Envelope, 200, 500, "服务器错误"},
+        {AppCall::Likes, CallFailure::Status500, 500, std::nullopt, ""},
         {AppCall::Detail, CallFailure::Busy, 200, 429, "请求过于频繁，请稍后再试"},
         {AppCall::Tag, CallFailure::Busy, 200, 429, "请求过于频繁，请稍后再试"},
         {AppCall::Collection, CallFailure::Http429, 429, std::nullopt, ""},
@@ -614,6 +622,7 @@ TEST_F(FailingCalls, BusyCallsAreServedOnceTheFirstOnesWereRefused) {
         {AppCall::Collection, CallFailure::Http429, std::nullopt, 2, AppCall::Tag},
         {AppCall::Detail, CallFailure::Busy, 4, 4, AppCall::Collection},
         {AppCall::Detail, CallFailure::Http429, 0, 0, AppCall::Tag},
+        {AppCall::Likes, CallFailure::Busy, std::nullopt, 2, AppCall::Detail},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.call) * 10 + static_cast<int>(c.failure));

@@ -39,6 +39,18 @@ TEST(SiteDescription, DemoExampleParses) {
     // Given without them, a post gets a permalink and a time of its own.
     EXPECT_FALSE(secret.posts[0].permalink.empty());
     EXPECT_GT(secret.posts[0].time, 0);
+    // Likes across the blogs, public and not, the signed-in user's, texts and paid extras.
+    EXPECT_EQ(demo.likes.front(), "secret/" + secret.posts[0].permalink);
+    EXPECT_TRUE(demo.likesPublic);
+    EXPECT_FALSE(secret.likesPublic);
+    ASSERT_TRUE(site->me);
+    EXPECT_EQ(site->me->likes.size(), 3u);
+    EXPECT_FALSE(site->interfaceToken.empty());
+    EXPECT_EQ(demo.posts[0].photoCaptions->size(), demo.posts[0].pictures.size());
+    EXPECT_TRUE(demo.posts[0].caption && demo.posts[0].extra && demo.posts[0].extra->bought);
+    EXPECT_FALSE(demo.posts[1].extra->bought);
+    EXPECT_EQ(demo.posts[3].type, PostType::Text);
+    EXPECT_NE(demo.posts[3].content->find("<br>"), std::string::npos);
 }
 
 TEST(SiteDescription, BadDescriptionsNameTheirFault) {
@@ -99,9 +111,35 @@ TEST(SiteDescription, BadDescriptionsNameTheirFault) {
         {R"({"tagIgnoresMonth": "yes"})", "tagIgnoresMonth"},
         {R"({"busyTimes": 1.5})", "busyTimes"},
         {R"({"callFailures": "busy"})", "callFailures: must be an object"},
-        {R"({"callFailures": {"search": "busy"}})", "search must be detail, tag or collection"},
+        {R"({"callFailures": {"search": "busy"}})",
+         "search must be detail, tag, collection or likes"},
         {R"({"callFailures": {"tag": "slow"}})",
          "tag must be none, status500, html, envelope, busy or http429"},
+        {R"({"blogs": [{"name": "a", "id": 1, "likes": ["b/p"]}]})",
+         "blogs[0]: likes: b/p names no post of the site"},
+        {R"({"blogs": [{"name": "a", "id": 1, "posts": [{"permalink": "p"}], "likes": ["a/q"]}]})",
+         "likes: a/q names no post"},
+        {R"({"blogs": [{"name": "a", "id": 1, "posts": [{"permalink": "p"}], "likes": ["p"]}]})",
+         "likes: p names no post"},
+        {R"({"blogs": [{"name": "a", "id": 1, "likes": "a/p"}]})",
+         "likes must be an array of texts"},
+        {R"({"blogs": [{"name": "a", "id": 1, "likesPublic": "no"}]})",
+         "likesPublic must be true or false"},
+        {R"({"me": {"likes": []}})", "site.me: cookie must read name=value"},
+        {R"({"me": {"cookie": "S=1", "likes": ["a/x"]}, "blogs": [{"name": "a", "id": 1}]})",
+         "site.me: likes: a/x names no post"},
+        {R"({"interfaceToken": "a b"})", "interfaceToken must have no spaces"},
+        {R"({"interfaceToken": 5})", "interfaceToken must be a text"},
+        {R"({"blogs": [{"name": "a", "id": 1, "posts": [{"content": "<p>x</p>"}]}]})",
+         "blogs[0].posts[0]: content is the text of a post of type text"},
+        {R"({"blogs": [{"name": "a", "id": 1, "posts": [{"photoCaptions": ["x"]}]}]})",
+         "photoCaptions must hold one text per picture"},
+        {R"({"blogs": [{"name": "a", "id": 1, "posts": [{"caption": 1}]}]})",
+         "caption must be a text"},
+        {R"({"blogs": [{"name": "a", "id": 1, "posts": [{"extra": {"pictures": [{"size": 0}]}}]}]})",
+         "blogs[0].posts[0].extra.pictures[0]: size"},
+        {R"({"blogs": [{"name": "a", "id": 1, "posts": [{"extra": {"bought": "yes"}}]}]})",
+         "blogs[0].posts[0].extra: bought must be true or false"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -175,6 +213,50 @@ TEST(SiteDescription, ServiceBehavioursParse) {
     EXPECT_EQ(site->blogs.size(), 2u);
     EXPECT_FALSE(Site{}.options.rateLimitRetryAfter);
     EXPECT_EQ(Site{}.options.rateLimitStatus, 302);
+}
+
+// Likes may name posts of any blog, described before or after them.
+TEST(SiteDescription, LikesSignInTextsAndExtrasParse) {
+    const char* const json = R"({
+        "interfaceToken": "t0k", "me": { "cookie": "S=me", "likes": ["b/q", "a/p"] },
+        "blogs": [
+            { "name": "a", "id": 1, "likes": ["b/q"], "likesPublic": false,
+              "posts": [{ "permalink": "p", "caption": "<p>c</p>", "photoCaptions": ["x", "y"],
+                          "pictures": [{}, {}],
+                          "extra": { "pictures": [{ "ext": "png" }], "content": "<p>e</p>",
+                                     "bought": true } }] },
+            { "name": "b", "id": 2,
+              "posts": [{ "permalink": "q", "type": "text", "content": "<p>t</p>",
+                          "extra": {} }] } ] })";
+    std::string error;
+    const auto site = ParseSite(QByteArray(json), error);
+    ASSERT_TRUE(site) << error;
+    EXPECT_EQ(site->interfaceToken, "t0k");
+    ASSERT_TRUE(site->me);
+    EXPECT_EQ(site->me->cookie, "S=me");
+    EXPECT_EQ(site->me->likes, (std::vector<std::string>{"b/q", "a/p"}));
+    const Blog& a = site->blogs[0];
+    EXPECT_EQ(a.likes, std::vector<std::string>{"b/q"});
+    EXPECT_FALSE(a.likesPublic);
+    EXPECT_TRUE(site->blogs[1].likesPublic);
+    const Post& p = a.posts[0];
+    EXPECT_EQ(p.caption, "<p>c</p>");
+    EXPECT_FALSE(p.content);
+    EXPECT_EQ(p.photoCaptions, (std::vector<std::string>{"x", "y"}));
+    ASSERT_TRUE(p.extra);
+    EXPECT_TRUE(p.extra->bought);
+    EXPECT_EQ(p.extra->content, "<p>e</p>");
+    EXPECT_EQ(ExtraPicturePaths(a, p), std::vector<std::string>{"img/a/p/extra/1.png"});
+    const Post& q = site->blogs[1].posts[0];
+    EXPECT_EQ(q.content, "<p>t</p>");
+    EXPECT_FALSE(q.caption || q.photoCaptions);
+    ASSERT_TRUE(q.extra);
+    EXPECT_FALSE(q.extra->bought);
+    const auto liked = LikedPost(*site, "b/q");
+    ASSERT_TRUE(liked);
+    EXPECT_EQ(liked->post, &q);
+    EXPECT_FALSE(Site{}.me);
+    EXPECT_EQ(Site{}.interfaceToken, "");
 }
 
 TEST(GeneratedBlog, SizesFromTheSeedTitlesRepeatTimesDescend) {

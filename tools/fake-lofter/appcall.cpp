@@ -19,6 +19,10 @@ std::string Compact(const QJsonObject& root) {
     return QJsonDocument(root).toJson(QJsonDocument::Compact).toStdString();
 }
 
+QJsonObject Meta(int status, const char* message) {
+    return {{"status", status}, {"msg", message}};
+}
+
 } // namespace
 
 Form::Form(const std::string& body) {
@@ -55,9 +59,16 @@ std::optional<std::size_t> Offset(const Form& form) {
     return Count(form.value("offset"));
 }
 
-std::size_t Limit(const Form& form, std::size_t most) {
+std::size_t Limit(const Form& form, std::size_t most, std::size_t fallback) {
     const auto limit = Count(form.value("limit"));
-    return limit && *limit > 0 ? std::min<std::size_t>(*limit, most) : most;
+    return limit && *limit > 0 ? std::min<std::size_t>(*limit, most) : fallback;
+}
+
+std::string BlogNameOfDomain(const std::string& domain) {
+    const std::string suffix = ".lofter.com";
+    if (domain.size() <= suffix.size() || !domain.ends_with(suffix))
+        return {};
+    return domain.substr(0, domain.size() - suffix.size());
 }
 
 Page PageOf(std::size_t size, std::size_t offset, std::size_t limit) {
@@ -69,8 +80,11 @@ Page PageOf(std::size_t size, std::size_t offset, std::size_t limit) {
 }
 
 std::string MetaEnvelope(int status, const char* message, const QJsonObject& response) {
-    return Compact(
-        {{"meta", QJsonObject{{"status", status}, {"msg", message}}}, {"response", response}});
+    return Compact({{"meta", Meta(status, message)}, {"response", response}});
+}
+
+std::string MetaOnly(int status, const char* message) {
+    return Compact({{"meta", Meta(status, message)}});
 }
 
 std::string CodeEnvelope(int code, const char* message, const QJsonObject& data) {

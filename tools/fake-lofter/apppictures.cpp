@@ -23,11 +23,10 @@ QString Compact(const QJsonDocument& document) {
 
 } // namespace
 
-std::vector<AppPicture> AppPictures(const std::string& base, const Blog& blog, const Post& post,
+std::vector<AppPicture> AppPictures(const std::string& base, const std::vector<std::string>& paths,
                                     const AppQueries& queries, AppStores stores) {
     std::vector<AppPicture> pictures;
-    for (std::size_t i = 0; i < post.pictures.size(); ++i) {
-        const std::string path = PicturePath(blog, post, i);
+    for (const std::string& path : paths) {
         const std::string file = base + path;
         const std::string shown = stores.markedOrign ? MarkedCopyAddress(base, path) : file;
         const std::string raw =
@@ -67,7 +66,7 @@ QJsonArray PhotoLinks(const std::vector<AppPicture>& pictures) {
 
 // A text post's pictures stand in its HTML, as its author placed them.
 QString TextContent(const Post& post, const std::vector<AppPicture>& pictures) {
-    std::string html = "<p>" + Html(post.title) + "</p>";
+    std::string html = post.content.value_or("<p>" + Html(post.title) + "</p>");
     for (const AppPicture& picture : pictures)
         html += "<p><img src=\"" + Html(picture.orign) + "\"></p>";
     return Text(html);

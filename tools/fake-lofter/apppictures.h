@@ -37,8 +37,9 @@ struct AppStores {
     bool markedOrign = false;
 };
 
-// Every picture of the post, each at its address with the queries.
-std::vector<AppPicture> AppPictures(const std::string& base, const Blog& blog, const Post& post,
+// The pictures at those paths below base (a post's or its extra's), each at its address with the
+// queries.
+std::vector<AppPicture> AppPictures(const std::string& base, const std::vector<std::string>& paths,
                                     const AppQueries& queries, AppStores stores = {});
 
 // The number the app's JSON gives the type: 1 text, 2 photo, 4 video, 5 answer.
@@ -47,7 +48,8 @@ int AppType(PostType type);
 // A photo post's "photoLinks": orign, raw, middle, small, imgWidth and imgHeight per picture.
 QJsonArray PhotoLinks(const std::vector<AppPicture>& pictures);
 
-// A text post's "content": its title in <p>, then each orign as <p><img src="..."></p>.
+// A text post's "content": its own, or its title in <p>, then each orign as
+// <p><img src="..."></p>.
 QString TextContent(const Post& post, const std::vector<AppPicture>& pictures);
 
 // An answer's "images": the orign and raw of each picture.

@@ -4,6 +4,7 @@
 #include "pictureaddress.h"
 
 #include <QJsonArray>
+#include <QStringList>
 
 namespace fakelofter {
 
@@ -11,6 +12,19 @@ namespace {
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+QStringList Texts(const std::vector<std::string>& texts) {
+    QStringList list;
+    for (const std::string& text : texts)
+        list.append(Text(text));
+    return list;
+}
+
+const AppQueries appQueries{appQuery, appMiddleQuery, appSmallQuery};
+
+AppStores Stores(const ServeOptions& options) {
+    return {options.apiRetiredRaw, options.apiMarkedOrign};
 }
 
 // The post's text, as the archive's noticeLinkTitle stands in for an empty title.
@@ -27,9 +41,6 @@ QJsonObject AppBlogInfo(const Blog& blog) {
 }
 
 QJsonObject AppPostSummary(const Blog& blog, const Post& post) {
-    QJsonArray tags;
-    for (const std::string& tag : post.tags)
-        tags.append(Text(tag));
     return QJsonObject{
         {"id", static_cast<qint64>(PostId(post))},
         {"blogId", static_cast<qint64>(std::stoll(blog.id))},
@@ -38,21 +49,30 @@ QJsonObject AppPostSummary(const Blog& blog, const Post& post) {
         {"digest", Text(Digest(post))},
         {"type", AppType(post.type)},
         {"publishTime", static_cast<qint64>(post.time)},
-        {"tagList", tags},
+        {"tagList", QJsonArray::fromStringList(Texts(post.tags))},
     };
 }
 
 std::vector<AppPicture> AppCallPictures(const std::string& base, const Blog& blog, const Post& post,
                                         const ServeOptions& options) {
-    return AppPictures(base, blog, post, {appQuery, appMiddleQuery, appSmallQuery},
-                       {options.apiRetiredRaw, options.apiMarkedOrign});
+    return AppPictures(base, PicturePaths(blog, post), appQueries, Stores(options));
 }
 
 QJsonObject AppPost(const std::string& base, const Blog& blog, const Post& post,
-                    const ServeOptions& options) {
+                    const ServeOptions& options, bool signedIn) {
     const std::vector<AppPicture> pictures = AppCallPictures(base, blog, post, options);
     QJsonObject entry = AppPostSummary(blog, post);
     entry["blogInfo"] = AppBlogInfo(blog);
+    if (post.caption)
+        entry["caption"] = Text(*post.caption);
+    if (post.photoCaptions)
+        entry["photoCaptions"] = JsonText(QJsonArray::fromStringList(Texts(*post.photoCaptions)));
+    if (signedIn && post.extra && post.extra->bought) {
+        const std::vector<AppPicture> extra =
+            AppPictures(base, ExtraPicturePaths(blog, post), appQueries, Stores(options));
+        entry["returnContent"] = QJsonArray{QJsonObject{{"images", JsonText(PhotoLinks(extra))},
+                                                        {"content", Text(post.extra->content)}}};
+    }
     // The app's interface nests these lists as JSON texts, not as JSON.
     switch (post.type) {
     case PostType::Photo:

@@ -25,9 +25,10 @@ QJsonObject AppPostSummary(const Blog& blog, const Post& post);
 std::vector<AppPicture> AppCallPictures(const std::string& base, const Blog& blog, const Post& post,
                                         const ServeOptions& options);
 
-// The whole post: its summary, its blogInfo, and by its type the field that holds its pictures
-// ("photoLinks", "content", "images" or "embed").
+// The whole post: its summary, its blogInfo, by its type the field that holds its pictures
+// ("photoLinks", "content", "images" or "embed"), its "caption" and "photoCaptions" when it has
+// them, and for a caller signed in (signedIn) who bought its extra, "returnContent".
 QJsonObject AppPost(const std::string& base, const Blog& blog, const Post& post,
-                    const ServeOptions& options);
+                    const ServeOptions& options, bool signedIn);
 
 } // namespace fakelofter

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "remotecall.h"
 #include "site.h"
 
 #include <optional>
@@ -15,8 +16,7 @@ struct ArchiveQuery {
     std::string blogId;
     std::int64_t before = 0; // only posts strictly older, in milliseconds
     int count = 0;           // at most this many
-    std::string callId = "0";
-    std::string batchId = "1";
+    RemoteCall call;         // for the callback's ids
 };
 
 // Reads the remote-call body (lines of key=value, CR LF or LF); nullopt when it is not a well
@@ -26,8 +26,5 @@ std::optional<ArchiveQuery> ParseArchiveCall(const std::string& body);
 // The reply to a call: the blog's posts that the query selects, newest first, as the script of
 // property assignments the service sends. A null blog (unknown id) gives a reply without posts.
 std::string ArchiveReply(const Blog* blog, const ArchiveQuery& query);
-
-// The reply to a call that cannot be read.
-std::string ArchiveFailure();
 
 } // namespace fakelofter

@@ -34,26 +34,27 @@ Found CollectionNumbered(const Site& site, std::uint64_t id) {
 
 } // namespace
 
-std::string CollectionReply(const std::string& base, const Site& site, const std::string& body) {
-    const Form form(body);
+std::string CollectionReply(const AppRequest& request) {
+    const Form form(request.body);
     const auto offset = Offset(form);
     if (form.value("method") != "getCollectionDetail" || !offset)
         return MetaEnvelope(400, "参数错误", {});
     const auto id = Count(form.value("collectionid"));
-    const Found found = id ? CollectionNumbered(site, *id) : Found{};
+    const Found found = id ? CollectionNumbered(request.site, *id) : Found{};
     if (!found.collection)
         return MetaEnvelope(4404, "合集不存在", {});
 
     const Blog& blog = *found.blog;
     const std::vector<const Post*> posts = CollectionPosts(blog, *found.collection);
-    const Page page = PageOf(posts.size(), *offset, Limit(form, pageLimit));
+    const Page page = PageOf(posts.size(), *offset, Limit(form, pageLimit, pageLimit));
     QJsonArray items;
     for (std::size_t i = page.first; i < page.end; ++i) {
         const Post& post = *posts[i];
         // The service withholds a private post but keeps its place.
-        items.append(
-            QJsonObject{{"post", post.isPrivate ? QJsonValue(QJsonValue::Null)
-                                                : AppPost(base, blog, post, site.options)}});
+        items.append(QJsonObject{{"post", post.isPrivate
+                                              ? QJsonValue(QJsonValue::Null)
+                                              : AppPost(request.base, blog, post,
+                                                        request.site.options, request.signedIn)}});
     }
     const QJsonObject collection{{"id", static_cast<qint64>(found.collection->id)},
                                  {"name", Text(found.collection->name)},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "site.h"
+#include "appcall.h"
 
 #include <string>
 
@@ -13,6 +13,6 @@ namespace fakelofter {
 // postCount), its blog's blogInfo, and as items its posts in its order from the offset, at most
 // L (1 to 50, missing or bad 50); a private post is the item {"post":null}. 4404 for an id that
 // is not a number or names no collection, 400 for another method or an unreadable offset.
-std::string CollectionReply(const std::string& base, const Site& site, const std::string& body);
+std::string CollectionReply(const AppRequest& request);
 
 } // namespace fakelofter

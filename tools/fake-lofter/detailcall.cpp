@@ -28,8 +28,9 @@ const Post* PostNumbered(const Blog& blog, std::uint64_t id) {
 
 } // namespace
 
-std::string DetailReply(const std::string& base, const Site& site, const std::string& body) {
-    const Form form(body);
+std::string DetailReply(const AppRequest& request) {
+    const Site& site = request.site;
+    const Form form(request.body);
     const auto blogId = Count(form.value("targetblogid"));
     const auto postId = Count(form.value("postid"));
     const Blog* blog = blogId ? BlogNumbered(site, *blogId) : nullptr;
@@ -38,7 +39,8 @@ std::string DetailReply(const std::string& base, const Site& site, const std::st
         return MetaEnvelope(4404, "内容不存在", {});
     if (post->isPrivate)
         return MetaEnvelope(4403, "内容不可见", {});
-    const QJsonArray posts{QJsonObject{{"post", AppPost(base, *blog, *post, site.options)}}};
+    const QJsonArray posts{
+        QJsonObject{{"post", AppPost(request.base, *blog, *post, site.options, request.signedIn)}}};
     return MetaEnvelope(200, "", QJsonObject{{"posts", posts}});
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "site.h"
+#include "appcall.h"
 
 #include <string>
 
@@ -11,6 +11,6 @@ namespace fakelofter {
 
 // The reply, in the meta envelope: status 200 with the post as response.posts[0].post; 4404
 // when an id is not a number or names no post, 4403 for a private post.
-std::string DetailReply(const std::string& base, const Site& site, const std::string& body);
+std::string DetailReply(const AppRequest& request);
 
 } // namespace fakelofter

@@ -4,7 +4,9 @@
 #include "archivecall.h"
 #include "collectioncall.h"
 #include "detailcall.h"
+#include "favcall.h"
 #include "gzip.h"
+#include "likescall.h"
 #include "pages.h"
 #include "pictureaddress.h"
 #include "picturebytes.h"
@@ -49,7 +51,7 @@ struct AppRoute {
     const char* path;
     Hit hit;
     Envelope envelope;
-    std::string (*reply)(const std::string& base, const Site& site, const std::string& body);
+    std::string (*reply)(const AppRequest& request);
 };
 
 // In the order of AppCall.
@@ -57,6 +59,7 @@ const AppRoute appRoutes[] = {
     {"/oldapi/post/detail\\.api", Hit::DetailCall, MetaEnvelope, DetailReply},
     {"/newapi/tagPosts\\.json", Hit::TagCall, CodeEnvelope, TagReply},
     {"/v1\\.1/postCollection\\.api", Hit::CollectionCall, MetaEnvelope, CollectionReply},
+    {"/v1\\.1/batchdata\\.api", Hit::LikesCall, MetaEnvelope, LikesReply},
 };
 static_assert(std::size(appRoutes) == appCallKinds);
 
@@ -70,14 +73,6 @@ thread_local Clock::time_point requestStart;
 // The requests being answered when this thread's request began, itself included; 0 for a
 // request that no route answered.
 thread_local int requestAtOnce = 0;
-
-const Blog* BlogNamed(const Site& site, const std::string& name) {
-    for (const Blog& blog : site.blogs) {
-        if (blog.name == name)
-            return &blog;
-    }
-    return nullptr;
-}
 
 const Blog* BlogWithId(const Site& site, const std::string& id) {
     for (const Blog& blog : site.blogs) {
@@ -110,6 +105,27 @@ bool CarriesCookie(const httplib::Request& request, const std::string& cookie) {
                 return true;
             at = end + 1;
         }
+    }
+    return false;
+}
+
+// Whether the request comes from the site's signed-in web user.
+bool CarriesMyCookie(const httplib::Request& request, const Site& site) {
+    return site.me && CarriesCookie(request, site.me->cookie);
+}
+
+// The headers that carry the phone app's sign-in.
+const char* const loginAuthHeader = "lofter-phone-login-auth";
+const char* const authorizationHeader = "Authorization";
+
+// Whether the request carries the site's interface token in either sign-in header.
+bool SignedIn(const httplib::Request& request, const std::string& token) {
+    if (token.empty())
+        return false;
+    for (const char* header : {loginAuthHeader, authorizationHeader}) {
+        const auto [first, last] = request.headers.equal_range(header);
+        if (std::any_of(first, last, [&token](const auto& entry) { return entry.second == token; }))
+            return true;
     }
     return false;
 }
@@ -245,6 +261,9 @@ void FakeLofter::route() {
                   serve(std::bind_front(&FakeLofter::archiveCall, this)));
     server_->Get(std::string("/") + word + "/post/" + word,
                  serve(std::bind_front(&FakeLofter::postPage, this)));
+    server_->Get("/like", serve(std::bind_front(&FakeLofter::likesPage, this)));
+    server_->Post("/dwr/call/plaincall/PostBean\\.getFavTrackItem\\.dwr",
+                  serve(std::bind_front(&FakeLofter::favCall, this)));
     server_->Post("/v2\\.0/blogHomePage\\.api", serve(std::bind_front(&FakeLofter::apiCall, this)));
     for (std::size_t i = 0; i < appCallKinds; ++i) {
         server_->Post(appRoutes[i].path, serve([this, i](const httplib::Request& request) {
@@ -254,7 +273,7 @@ void FakeLofter::route() {
     // The service's picture hosts stand below this server's address: today's serves the same
     // files as this server, the retired one refuses every picture.
     const std::string picturePath =
-        std::string("img/") + word + "/" + word + "/([0-9]+)\\.([A-Za-z0-9]+)";
+        std::string("img/") + word + "/" + word + "/(extra/)?([0-9]+)\\.([A-Za-z0-9]+)";
     server_->Get(
         "/(?:imglf[0-9]*\\.lf127\\.net/)?" + picturePath,
         serve([this](const httplib::Request& request) { return picture(request, false); }));
@@ -283,7 +302,9 @@ void FakeLofter::answer(const httplib::Request& request, httplib::Response& resp
     {
         std::lock_guard lock(recordsMutex_);
         records_.push_back({reply.hit, reply.status, request.method, request.target,
-                            request.get_header_value("Referer"), request.body});
+                            request.get_header_value("Referer"), request.body,
+                            request.get_header_value(loginAuthHeader),
+                            request.get_header_value(authorizationHeader)});
     }
     if (!waitUntil(Clock::now() + std::chrono::milliseconds(options.delayMs))) {
         response.status = 503;
@@ -351,7 +372,7 @@ FakeLofter::Reply FakeLofter::archivePage(const httplib::Request& request) {
 
 FakeLofter::Reply FakeLofter::archiveCall(const httplib::Request& request) {
     const std::string script = "text/javascript; charset=utf-8";
-    const Reply refused{Hit::ArchiveRefused, 200, ArchiveFailure(), script};
+    const Reply refused{Hit::ArchiveRefused, 200, RemoteCallFailure(), script};
     const auto query = ParseArchiveCall(request.body);
     if (!query)
         return refused;
@@ -364,6 +385,25 @@ FakeLofter::Reply FakeLofter::archiveCall(const httplib::Request& request) {
     if (blog && query->params != blog->archiveParams)
         return refused;
     return {Hit::ArchiveCall, 200, ArchiveReply(blog, *query), script};
+}
+
+// The signed-in user's likes, guarded by their login cookie as a guarded blog is by its own.
+FakeLofter::Reply FakeLofter::likesPage(const httplib::Request& request) {
+    std::shared_lock lock(siteMutex_);
+    if (!CarriesMyCookie(request, site_))
+        return {Hit::Guarded, 200, LoginPage(base_)};
+    return {Hit::LikesPage, 200, LikesPage(base_)};
+}
+
+FakeLofter::Reply FakeLofter::favCall(const httplib::Request& request) {
+    const std::string script = "text/javascript; charset=utf-8";
+    const auto query = ParseFavCall(request.body);
+    if (!query)
+        return {Hit::FavRefused, 200, RemoteCallFailure(), script};
+    std::shared_lock lock(siteMutex_);
+    if (!CarriesMyCookie(request, site_))
+        return {Hit::Guarded, 200, LoginPage(base_)};
+    return {Hit::FavCall, 200, FavReply(base_, site_, *site_.me, *query), script};
 }
 
 FakeLofter::Reply FakeLofter::postPage(const httplib::Request& request) {
@@ -385,11 +425,19 @@ FakeLofter::Reply FakeLofter::picture(const httplib::Request& request, bool mark
     const Blog* blog = BlogNamed(site_, request.matches[1]);
     const auto index = blog ? PostIndex(*blog, request.matches[2]) : std::nullopt;
     const Post* post = index ? &blog->posts[*index] : nullptr;
-    const std::size_t number = std::strtoul(request.matches[3].str().c_str(), nullptr, 10);
-    if (!post || number == 0 || number > post->pictures.size() ||
-        post->pictures[number - 1].ext != request.matches[4])
+    // A paid extra's pictures stand in a folder of their own below the post's.
+    const bool extra = request.matches[3].length() > 0;
+    const std::vector<Picture>* pictures = !post         ? nullptr
+                                           : !extra      ? &post->pictures
+                                           : post->extra ? &post->extra->pictures
+                                                         : nullptr;
+    const std::size_t number = std::strtoul(request.matches[4].str().c_str(), nullptr, 10);
+    if (!pictures || number == 0 || number > pictures->size() ||
+        (*pictures)[number - 1].ext != request.matches[5])
         return {Hit::NotFound, 404, ErrorPage(404)};
-    const Picture& picture = post->pictures[number - 1];
+    const Picture& picture = (*pictures)[number - 1];
+    const std::string path =
+        extra ? ExtraPicturePaths(*blog, *post)[number - 1] : PicturePath(*blog, *post, number - 1);
     if (picture.status != 200)
         return {Hit::Refused, picture.status, ErrorPage(picture.status)};
     // Like the service's picture hosts, which serve only pages of their own site.
@@ -400,7 +448,7 @@ FakeLofter::Reply FakeLofter::picture(const httplib::Request& request, bool mark
     const Hit hit = marked ? Hit::MarkedCopy : reduced ? Hit::ReducedPicture : Hit::Picture;
     Reply reply{hit, 200, {}, ImageType(FormatOf(picture))};
     // The marked copy is another file: other bytes, whatever its size.
-    const std::uint64_t seed = SeedOf(PicturePath(*blog, *post, number - 1)) + (marked ? 1 : 0);
+    const std::uint64_t seed = SeedOf(path) + (marked ? 1 : 0);
     reply.picture.emplace(FormatOf(picture), reduced ? ReducedSize(picture.size) : picture.size,
                           seed);
     return reply;
@@ -424,7 +472,10 @@ FakeLofter::Reply FakeLofter::apiCall(const httplib::Request& request) {
     if (!query)
         return {Hit::ApiCall, 200, PostListError(400), json};
     const Blog* blog = BlogNamed(site_, query->blogName);
-    return {Hit::ApiCall, 200, PostListReply(base_, blog, *query, site_.options), json};
+    return {
+        Hit::ApiCall, 200,
+        PostListReply(base_, blog, *query, site_.options, SignedIn(request, site_.interfaceToken)),
+        json};
 }
 
 // Like the blog listing, open to anyone; each call fails as the site's callFailures says.
@@ -456,17 +507,25 @@ FakeLofter::Reply FakeLofter::appCall(AppCall call, const httplib::Request& requ
         }
         break;
     }
-    return {route.hit, 200, route.reply(base_, site_, request.body), jsonType};
+    const AppRequest asked{base_, site_, request.body, SignedIn(request, site_.interfaceToken)};
+    return {route.hit, 200, route.reply(asked), jsonType};
 }
 
 FakeLofter::Reply FakeLofter::signIn() {
     std::shared_lock lock(siteMutex_);
     Reply reply{Hit::SignIn, 200, SignedInPage(base_, site_)};
+    const std::string kept = "; Path=/; Max-Age=31536000";
     for (const Blog& blog : site_.blogs) {
         // Kept for a year, as the service's login cookie is, so that it outlives a restart.
         if (!blog.cookie.empty())
-            reply.headers.emplace("Set-Cookie", blog.cookie + "; Path=/; Max-Age=31536000");
+            reply.headers.emplace("Set-Cookie", blog.cookie + kept);
     }
+    if (site_.me)
+        reply.headers.emplace("Set-Cookie", site_.me->cookie + kept);
+    // The web keeps the phone app's sign-in too, for the pages that call the app's interface.
+    if (!site_.interfaceToken.empty())
+        reply.headers.emplace("Set-Cookie",
+                              "LOFTER-PHONE-LOGIN-AUTH=" + site_.interfaceToken + kept);
     return reply;
 }
 

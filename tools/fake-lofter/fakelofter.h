@@ -35,10 +35,11 @@ enum class Hit {
     RateLimitPage,  // "front/blog/post-redirect/rate-limiting", the notice
     Picture,        // an original picture
     ReducedPicture, // a picture asked for with the resizing query
-    SignIn,         // "login", which sets the cookies
+    SignIn,         // "login", which sets the cookies of the guarded blogs, me and the interface
     SignInPage,     // "front/login", where loginRedirect sends visitors
     Guarded,        // a guarded blog's page or call without the cookie: the login page, or with
-                    // loginRedirect the redirect to "front/login"
+                    // loginRedirect the redirect to "front/login"; also "like" and the likes
+                    // call without me's cookie
     Refused,        // a picture answered with 403 (no Referer) or its own status
     ApiCall,        // the phone app's interface "v2.0/blogHomePage.api", whatever it answered
     MarkedCopy,     // "marked/img/...", a copy of a picture with the blog's mark
@@ -46,6 +47,10 @@ enum class Hit {
     DetailCall,     // the app's call for one post, "oldapi/post/detail.api", whatever it answered
     TagCall,        // the app's call for a tag's posts, "newapi/tagPosts.json", likewise
     CollectionCall, // the app's call for a collection, "v1.1/postCollection.api", likewise
+    LikesCall,      // the app's call for a blog's likes, "v1.1/batchdata.api", likewise
+    LikesPage,      // "like", the signed-in user's likes
+    FavCall,        // the remote call for those likes, answered
+    FavRefused,     // that call answered with the remote-call error: malformed
     NotFound,
 };
 constexpr std::size_t hitKinds = static_cast<std::size_t>(Hit::NotFound) + 1;
@@ -57,6 +62,10 @@ struct RequestRecord {
     std::string target; // path and query, as sent
     std::string referer;
     std::string body;
+    // The phone app's sign-in headers "lofter-phone-login-auth" and "Authorization" as the
+    // request carried them; empty when it did not.
+    std::string loginAuth;
+    std::string authorization;
 };
 
 // The LOFTER stand-in: serves the blogs of a site description on 127.0.0.1 from a thread of
@@ -105,6 +114,8 @@ class FakeLofter {
     Reply archivePage(const httplib::Request& request);
     Reply archiveCall(const httplib::Request& request);
     Reply postPage(const httplib::Request& request);
+    Reply likesPage(const httplib::Request& request);
+    Reply favCall(const httplib::Request& request);
     Reply picture(const httplib::Request& request, bool marked);
     Reply apiCall(const httplib::Request& request);
     Reply appCall(AppCall call, const httplib::Request& request);

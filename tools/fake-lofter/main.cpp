@@ -22,8 +22,8 @@ const char* const usage =
     "                   [--api-marked-orign] [--call-failure CALL=MODE]...\n"
     "                   [--tag-cap N] [--tag-ignores-month] [--print-pictures] [--log]\n"
     "                   [FILE.json]\n"
-    "CALL is detail, tag or collection; MODE none, status500, html, envelope, busy or\n"
-    "http429.\n"
+    "CALL is detail, tag, collection or likes; MODE none, status500, html, envelope, busy\n"
+    "or http429.\n"
     "Prints its base address as the first line, then serves until SIGINT or SIGTERM.\n";
 
 int Fail(const std::string& message) {

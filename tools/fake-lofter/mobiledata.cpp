@@ -17,7 +17,7 @@ QString Text(const std::string& text) {
 QJsonObject PostView(const std::string& base, const Blog& blog, const Post& post) {
     // The page's JSON links the originals, and the copies at the page's sizes.
     const std::vector<AppPicture> pictures =
-        AppPictures(base, blog, post, {"", bigResizeQuery, resizeQuery});
+        AppPictures(base, PicturePaths(blog, post), {"", bigResizeQuery, resizeQuery});
     QJsonObject view{{"title", Text(post.title)},
                      {"permalink", Text(post.permalink)},
                      {"publishTime", static_cast<double>(post.time)},

@@ -31,6 +31,12 @@ std::string SignedInPage(const std::string& base, const Site& site) {
     return page + "</ul>\n</body>\n</html>\n";
 }
 
+std::string LikesPage(const std::string& base) {
+    return Head("我的喜欢") + "<body class=\"like\">\n<div class=\"g-hd\"><a href=\"" + Html(base) +
+           "\">LOFTER</a></div>\n<div class=\"m-like\" id=\"like\">正在加载...</div>\n</body>\n"
+           "</html>\n";
+}
+
 std::string RateLimitPage(const std::string& base) {
     return Head("访问过于频繁 - LOFTER") +
            "<body class=\"limit\">\n<p>访问过于频繁，请稍后再试。</p>\n<p><a href=\"" + Html(base) +

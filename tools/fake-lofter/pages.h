@@ -24,6 +24,9 @@ std::string LoginPage(const std::string& base);
 // The sign-in page's answer, once it has set the cookies.
 std::string SignedInPage(const std::string& base, const Site& site);
 
+// The signed-in user's page of likes, "我的喜欢", which its remote call fills.
+std::string LikesPage(const std::string& base);
+
 // What a client that asks for post pages too often is shown.
 std::string RateLimitPage(const std::string& base);
 

@@ -10,7 +10,6 @@ namespace fakelofter {
 
 namespace {
 
-const std::string domainSuffix = ".lofter.com";
 constexpr std::size_t pageLimit = 200; // the most posts the service sends in one reply
 
 } // namespace
@@ -22,22 +21,21 @@ std::optional<PostListQuery> ParsePostListCall(const std::string& body) {
     if (form.value("method") != "getPostLists" || domain.empty() || !offset)
         return std::nullopt;
     PostListQuery query;
-    if (domain.size() > domainSuffix.size() && domain.ends_with(domainSuffix))
-        query.blogName = domain.substr(0, domain.size() - domainSuffix.size());
+    query.blogName = BlogNameOfDomain(domain);
     query.offset = *offset;
-    query.limit = Limit(form, pageLimit);
+    query.limit = Limit(form, pageLimit, pageLimit);
     return query;
 }
 
 std::string PostListReply(const std::string& base, const Blog* blog, const PostListQuery& query,
-                          const ServeOptions& options) {
+                          const ServeOptions& options, bool signedIn) {
     if (!blog)
         return PostListError(4200);
     const std::vector<const Post*> posts = NewestFirst(*blog);
     const Page page = PageOf(posts.size(), query.offset, query.limit);
     QJsonArray entries;
     for (std::size_t i = page.first; i < page.end; ++i)
-        entries.append(QJsonObject{{"post", AppPost(base, *blog, *posts[i], options)}});
+        entries.append(QJsonObject{{"post", AppPost(base, *blog, *posts[i], options, signedIn)}});
     return MetaEnvelope(200, "", QJsonObject{{"posts", entries}, {"offset", page.next}});
 }
 

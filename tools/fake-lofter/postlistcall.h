@@ -25,9 +25,9 @@ std::optional<PostListQuery> ParsePostListCall(const std::string& body);
 // The reply: meta.status 200 with the page of the blog's posts, newest first, and the next
 // offset (-1 once the page reached the last post); for a null blog (none by that domain) the
 // error 4200. Picture addresses are base + their path with the app's resizing queries, or on the
-// stores the options name.
+// stores the options name; signedIn as AppPost takes it.
 std::string PostListReply(const std::string& base, const Blog* blog, const PostListQuery& query,
-                          const ServeOptions& options);
+                          const ServeOptions& options, bool signedIn);
 
 // A reply that carries an error status in its meta and no posts: 400 for a call that cannot be
 // read, 4200 for an unknown blog, 500 for a failure of the service.

@@ -25,6 +25,11 @@ std::string PostName(const Post& post) {
     return post.noticeLinkTitle.empty() ? "无题" : post.noticeLinkTitle;
 }
 
+// The post's text below its pictures: a text post's own HTML, or its name.
+std::string PostText(const Post& post) {
+    return post.content.value_or("<p>" + Html(PostName(post)) + "</p>");
+}
+
 std::string AvatarAddress(const std::string& base, const Blog& blog) {
     const std::string path = "img/" + blog.name + "/avatar.jpg";
     return (blog.theme == Theme::Legacy ? PictureHostAddress(base, path) : base + path) + "?" +
@@ -58,7 +63,7 @@ std::string ClassicPost(const std::string& base, const Blog& blog, const Post& p
         out += "<div class=\"pic\"><a class=\"img imgclasstag\" imggroup=\"gall\" href=\"#\">"
                "<img src=\"" +
                Html(PagePictureAddress(base, blog, post, i)) + "\" /></a></div>\n";
-    return out + "<p>" + Html(PostName(post)) + "</p>\n</div>\n<div class=\"nctitle\">热度(" +
+    return out + PostText(post) + "\n</div>\n<div class=\"nctitle\">热度(" +
            std::to_string(post.pictures.size()) + ")</div>\n";
 }
 
@@ -72,7 +77,7 @@ std::string BigImgPost(const std::string& base, const Blog& blog, const Post& po
                "\" bigimgwidth=\"1680\" bigimgheight=\"1120\" href=\"#\"><img src=\"" +
                Html(address + resizeQuery) + "\" /></a></div>\n";
     }
-    return out + "<p>" + Html(PostName(post)) + "</p>\n</div>\n<div class=\"hot\">热度(" +
+    return out + PostText(post) + "\n</div>\n<div class=\"hot\">热度(" +
            std::to_string(post.pictures.size()) + ")</div>\n";
 }
 
@@ -91,8 +96,7 @@ std::string LegacyPost(const std::string& base, const Blog& blog, const Post& po
         out += "<p><img src=\"" + address + "\"" +
                (i % 2 ? " data-src=\"" + address + "\"" : std::string()) + " /></p>\n";
     }
-    return out + "<p>" + Html(PostName(post)) + "</p>\n<div class=\"info\">" + Date(post.time) +
-           "</div>\n</div>\n";
+    return out + PostText(post) + "\n<div class=\"info\">" + Date(post.time) + "</div>\n</div>\n";
 }
 
 std::string ThemedPost(const std::string& base, const Blog& blog, const Post& post) {

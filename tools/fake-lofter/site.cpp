@@ -47,8 +47,10 @@ const Names<ApiFailure> apiFailureNames = {{"none", ApiFailure::None},
                                            {"status500", ApiFailure::Status500},
                                            {"html", ApiFailure::Html},
                                            {"meta", ApiFailure::Meta}};
-const Names<AppCall> appCallNames = {
-    {"detail", AppCall::Detail}, {"tag", AppCall::Tag}, {"collection", AppCall::Collection}};
+const Names<AppCall> appCallNames = {{"detail", AppCall::Detail},
+                                     {"tag", AppCall::Tag},
+                                     {"collection", AppCall::Collection},
+                                     {"likes", AppCall::Likes}};
 const Names<CallFailure> callFailureNames = {
     {"none", CallFailure::None}, {"status500", CallFailure::Status500},
     {"html", CallFailure::Html}, {"envelope", CallFailure::Envelope},
@@ -73,6 +75,10 @@ template <typename Value> std::string Choices(const Names<Value>& names) {
         out += entry.first;
     }
     return out;
+}
+
+bool IsCookie(const std::string& text) {
+    return text.find('=') != std::string::npos && text.find_first_of("; \t") == std::string::npos;
 }
 
 const Post* PostNamed(const Blog& blog, const std::string& permalink) {
@@ -103,6 +109,17 @@ class Reader {
             return fail(where, std::string(key) + " must be a text");
         out = value.toString().toStdString();
         return true;
+    }
+
+    // A value that stays absent unless the description gives it.
+    template <typename Value>
+    bool given(bool (Reader::*read)(const QJsonObject&, const char*, Value&, const std::string&),
+               const QJsonObject& object, const char* key, std::optional<Value>& out,
+               const std::string& where) {
+        if (!object.contains(key))
+            return true;
+        out.emplace();
+        return (this->*read)(object, key, *out, where);
     }
 
     bool texts(const QJsonObject& object, const char* key, std::vector<std::string>& out,
@@ -195,6 +212,24 @@ class Reader {
                flag(object, "requireReferer", picture.requireReferer, where);
     }
 
+    bool pictures(const QJsonObject& object, std::vector<Picture>& out, const std::string& where) {
+        const QJsonArray pictures = object.value("pictures").toArray();
+        for (qsizetype i = 0; i < pictures.size(); ++i) {
+            Picture item;
+            if (!picture(pictures[i].toObject(), item,
+                         where + ".pictures[" + std::to_string(i) + "]"))
+                return false;
+            out.push_back(item);
+        }
+        return true;
+    }
+
+    bool extra(const QJsonObject& object, Extra& extra, const std::string& where) {
+        return text(object, "content", extra.content, where) &&
+               flag(object, "bought", extra.bought, where) &&
+               pictures(object, extra.pictures, where);
+    }
+
     bool post(const QJsonObject& object, const Blog& blog, std::size_t index, Post& post,
               const std::string& where) {
         post.permalink = DefaultPermalink(blog, index);
@@ -205,17 +240,21 @@ class Reader {
             !number(object, "time", post.time, 0, 9e15, where) ||
             !choice(object, "type", post.type, postTypeNames, where) ||
             !texts(object, "tags", post.tags, where) ||
-            !flag(object, "private", post.isPrivate, where))
+            !flag(object, "private", post.isPrivate, where) ||
+            !given(&Reader::text, object, "caption", post.caption, where) ||
+            !given(&Reader::text, object, "content", post.content, where) ||
+            !given(&Reader::texts, object, "photoCaptions", post.photoCaptions, where) ||
+            !pictures(object, post.pictures, where))
             return false;
         if (!IsPathWord(post.permalink))
             return fail(where, "permalink must be letters, digits, '_' and '-'");
-        const QJsonArray pictures = object.value("pictures").toArray();
-        for (qsizetype i = 0; i < pictures.size(); ++i) {
-            Picture item;
-            if (!picture(pictures[i].toObject(), item,
-                         where + ".pictures[" + std::to_string(i) + "]"))
+        if (post.content && post.type != PostType::Text)
+            return fail(where, "content is the text of a post of type text");
+        if (post.photoCaptions && post.photoCaptions->size() != post.pictures.size())
+            return fail(where, "photoCaptions must hold one text per picture");
+        if (object.contains("extra")) {
+            if (!extra(object.value("extra").toObject(), post.extra.emplace(), where + ".extra"))
                 return false;
-            post.pictures.push_back(item);
         }
         return true;
     }
@@ -246,14 +285,15 @@ class Reader {
             !flag(object, "loginRedirect", blog.loginRedirect, where) ||
             !flag(object, "rateLimited", blog.rateLimited, where) ||
             !oneOf(object, "archiveParams", blog.archiveParams, {5, 3}, where) ||
-            !choice(object, "theme", blog.theme, themeNames, where))
+            !choice(object, "theme", blog.theme, themeNames, where) ||
+            !texts(object, "likes", blog.likes, where) ||
+            !flag(object, "likesPublic", blog.likesPublic, where))
             return false;
         if (!IsPathWord(blog.name))
             return fail(where, "name must be letters, digits, '_' and '-'");
         if (!IsDigits(blog.id))
             return fail(where, "id must be a number");
-        if (!blog.cookie.empty() && (blog.cookie.find('=') == std::string::npos ||
-                                     blog.cookie.find_first_of("; \t") != std::string::npos))
+        if (!blog.cookie.empty() && !IsCookie(blog.cookie))
             return fail(where, "cookie must read name=value");
         if (blog.loginRedirect && blog.cookie.empty())
             return fail(where, "loginRedirect wants a cookie to guard the blog");
@@ -332,6 +372,25 @@ class Reader {
         return true;
     }
 
+    bool me(const QJsonObject& object, Me& me) {
+        const std::string where = "site.me";
+        if (!text(object, "cookie", me.cookie, where) || !texts(object, "likes", me.likes, where))
+            return false;
+        if (!IsCookie(me.cookie))
+            return fail(where, "cookie must read name=value");
+        return true;
+    }
+
+    // Likes may name posts of blogs described after them, so they are checked once all are read.
+    bool likes(const Site& site, const std::vector<std::string>& likes, const std::string& where) {
+        for (const std::string& like : likes) {
+            if (!LikedPost(site, like))
+                return fail(where,
+                            "likes: " + like + " names no post of the site (blog/permalink)");
+        }
+        return true;
+    }
+
     bool site(const QJsonObject& object, Site& site) {
         if (!number(object, "delayMs", site.options.delayMs, 0, 600000, "site") ||
             !number(object, "rateKBps", site.options.rateKBps, 0, 1e9, "site") ||
@@ -347,7 +406,13 @@ class Reader {
             !number(object, "tagCap", site.options.tagCap, 0, 1e9, "site") ||
             !flag(object, "tagIgnoresMonth", site.options.tagIgnoresMonth, "site") ||
             !number(object, "busyTimes", site.options.busyTimes, 0, 1e6, "site") ||
-            !callFailures(object, site.options))
+            !callFailures(object, site.options) ||
+            !text(object, "interfaceToken", site.interfaceToken, "site"))
+            return false;
+        // It travels as a header and as a cookie's value.
+        if (site.interfaceToken.find_first_of("; \t\r\n,") != std::string::npos)
+            return fail("site", "interfaceToken must have no spaces, ';' or ','");
+        if (object.contains("me") && !me(object.value("me").toObject(), site.me.emplace()))
             return false;
         if (object.contains("rateLimitRetryAfter")) {
             int seconds = 0;
@@ -372,7 +437,11 @@ class Reader {
             }
             site.blogs.push_back(std::move(item));
         }
-        return true;
+        for (std::size_t i = 0; i < site.blogs.size(); ++i) {
+            if (!likes(site, site.blogs[i].likes, "blogs[" + std::to_string(i) + "]"))
+                return false;
+        }
+        return !site.me || likes(site, site.me->likes, "site.me");
     }
 
   private:
@@ -460,9 +529,42 @@ std::int64_t PostId(const Post& post) {
     return static_cast<std::int64_t>(SeedOf(permalink) % 1000000000);
 }
 
+const Blog* BlogNamed(const Site& site, const std::string& name) {
+    for (const Blog& blog : site.blogs) {
+        if (blog.name == name)
+            return &blog;
+    }
+    return nullptr;
+}
+
+std::optional<PostOfBlog> LikedPost(const Site& site, const std::string& like) {
+    const std::size_t slash = like.find('/');
+    const Blog* blog =
+        slash == std::string::npos ? nullptr : BlogNamed(site, like.substr(0, slash));
+    const Post* post = blog ? PostNamed(*blog, like.substr(slash + 1)) : nullptr;
+    if (!post)
+        return std::nullopt;
+    return PostOfBlog{blog, post};
+}
+
 std::string PicturePath(const Blog& blog, const Post& post, std::size_t index) {
     return "img/" + blog.name + "/" + post.permalink + "/" + std::to_string(index + 1) + "." +
            post.pictures[index].ext;
+}
+
+std::vector<std::string> PicturePaths(const Blog& blog, const Post& post) {
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < post.pictures.size(); ++i)
+        paths.push_back(PicturePath(blog, post, i));
+    return paths;
+}
+
+std::vector<std::string> ExtraPicturePaths(const Blog& blog, const Post& post) {
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; post.extra && i < post.extra->pictures.size(); ++i)
+        paths.push_back("img/" + blog.name + "/" + post.permalink + "/extra/" +
+                        std::to_string(i + 1) + "." + post.extra->pictures[i].ext);
+    return paths;
 }
 
 PictureFormat FormatOf(const Picture& picture) {

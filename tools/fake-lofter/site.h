@@ -26,9 +26,10 @@ enum class PostType { Photo, Text, Answer, Video };
 // 500, with an HTML page in place of its JSON, or with an error status in the JSON.
 enum class ApiFailure { None, Status500, Html, Meta };
 
-// The phone app's calls beside the blog listing: one post, a tag's posts, a collection.
-enum class AppCall { Detail, Tag, Collection };
-constexpr std::size_t appCallKinds = static_cast<std::size_t>(AppCall::Collection) + 1;
+// The phone app's calls beside the blog listing: one post, a tag's posts, a collection, a
+// blog's likes.
+enum class AppCall { Detail, Tag, Collection, Likes };
+constexpr std::size_t appCallKinds = static_cast<std::size_t>(AppCall::Likes) + 1;
 
 // How one of those calls fails: not at all, with HTTP 500 and an HTML page, with an HTML page
 // and HTTP 200, with a server error in its JSON envelope, with "busy" in the envelope for the
@@ -43,6 +44,13 @@ struct Picture {
     bool requireReferer = false;
 };
 
+// A post's paid extra: pictures and a text that only buyers see, through the signed-in app.
+struct Extra {
+    std::vector<Picture> pictures;
+    std::string content; // HTML
+    bool bought = false; // by the site's signed-in user
+};
+
 struct Post {
     std::string title; // UTF-8; may be empty
     std::string noticeLinkTitle;
@@ -50,8 +58,12 @@ struct Post {
     std::int64_t time = 0; // milliseconds since 1970
     PostType type = PostType::Photo;
     std::vector<Picture> pictures;
-    std::vector<std::string> tags; // UTF-8, matched exactly
-    bool isPrivate = false;        // seen by its author only: the app's calls withhold it
+    std::vector<std::string> tags;      // UTF-8, matched exactly
+    bool isPrivate = false;             // seen by its author only: the app's calls withhold it
+    std::optional<std::string> caption; // a photo post's text, HTML
+    std::optional<std::string> content; // a text post's text, HTML; its pictures follow it
+    std::optional<std::vector<std::string>> photoCaptions; // one per picture
+    std::optional<Extra> extra;
 };
 
 // A blog's collection of posts, in an order of its own.
@@ -77,6 +89,14 @@ struct Blog {
     Theme theme = Theme::Classic;
     std::vector<Post> posts;
     std::vector<Collection> collections;
+    std::vector<std::string> likes; // "blog/permalink" of posts of the site, newest like first
+    bool likesPublic = true;        // others may list the likes
+};
+
+// The user signed in on the web: the login cookie that the sign-in sets, and their likes.
+struct Me {
+    std::string cookie;             // "name=value"
+    std::vector<std::string> likes; // "blog/permalink", newest like first
 };
 
 struct ServeOptions {
@@ -109,6 +129,15 @@ struct ServeOptions {
 struct Site {
     std::vector<Blog> blogs;
     ServeOptions options;
+    std::optional<Me> me;
+    // What the phone app sends as its sign-in; empty: nobody is signed in to the interface.
+    std::string interfaceToken;
+};
+
+// A post with the blog it belongs to.
+struct PostOfBlog {
+    const Blog* blog;
+    const Post* post;
 };
 
 // Parses the JSON description (see README.md). On failure error says what is wrong.
@@ -121,7 +150,7 @@ std::optional<Theme> ThemeNamed(const std::string& name);
 // A failure of the app interface by its name: "none", "status500", "html" or "meta".
 std::optional<ApiFailure> ApiFailureNamed(const std::string& name);
 
-// A call by its name in descriptions: "detail", "tag" or "collection".
+// A call by its name in descriptions: "detail", "tag", "collection" or "likes".
 std::optional<AppCall> AppCallNamed(const std::string& name);
 
 // A failure of a call by its name: "none", "status500", "html", "envelope", "busy" or "http429".
@@ -139,8 +168,18 @@ std::vector<const Post*> CollectionPosts(const Blog& blog, const Collection& col
 // stable number of its own.
 std::int64_t PostId(const Post& post);
 
+// The site's blog of that name; null when it has none.
+const Blog* BlogNamed(const Site& site, const std::string& name);
+
+// The post that a like names, "blog/permalink"; nullopt when the site has none.
+std::optional<PostOfBlog> LikedPost(const Site& site, const std::string& like);
+
 // Picture path below the base address: "img/<blog>/<permalink>/<n>.<ext>", n from 1.
 std::string PicturePath(const Blog& blog, const Post& post, std::size_t index);
+// The paths of the post's pictures, and of its extra's: "img/<blog>/<permalink>/extra/<n>.<ext>",
+// apart from the post's own.
+std::vector<std::string> PicturePaths(const Blog& blog, const Post& post);
+std::vector<std::string> ExtraPicturePaths(const Blog& blog, const Post& post);
 
 // Format of an extension: "png", "gif" and "bmp" by name in any case, anything else JPEG.
 PictureFormat FormatOfExt(const std::string& ext);

@@ -66,9 +66,10 @@ QJsonObject Item(const std::string& base, const Blog& blog, const Post& post,
 
 } // namespace
 
-std::string TagReply(const std::string& base, const Site& site, const std::string& body) {
+std::string TagReply(const AppRequest& request) {
+    const Site& site = request.site;
     const ServeOptions& options = site.options;
-    const Form form(body);
+    const Form form(request.body);
     const std::string tag = form.value("tag");
     const std::optional<std::size_t> offset = Offset(form);
     const std::string postYm = options.tagIgnoresMonth ? "" : form.value("postYm");
@@ -96,7 +97,7 @@ std::string TagReply(const std::string& base, const Site& site, const std::strin
     const Page page = PageOf(posts.size(), *offset, options.tagPageSize);
     QJsonArray list;
     for (std::size_t i = page.first; i < page.end; ++i)
-        list.append(Item(base, *posts[i].blog, *posts[i].post, options));
+        list.append(Item(request.base, *posts[i].blog, *posts[i].post, options));
     return CodeEnvelope(0, "", QJsonObject{{"list", list}, {"offset", page.next}});
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "site.h"
+#include "appcall.h"
 
 #include <string>
 
@@ -18,6 +18,6 @@ namespace fakelofter {
 // the most pictures first, the newest first among those of as many. A private post is an item
 // whose postData is {"postView":null}. Code 400 for a missing tag, an unreadable offset or a
 // postYm that is not a month.
-std::string TagReply(const std::string& base, const Site& site, const std::string& body);
+std::string TagReply(const AppRequest& request);
 
 } // namespace fakelofter
