@@ -37,6 +37,8 @@ class CSkylarkDlg : public QDialog {
 
     // "获取相册" and "下载".
     void OnGetList();
+    // "获取喜欢": lists the posts the blog in the address box liked.
+    void OnGetLikes();
     void OnDownload();
     // Site recognition while the address is typed, and the site selector's effects.
     void OnAddressEditChange();
@@ -71,6 +73,7 @@ class CSkylarkDlg : public QDialog {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    void StartListing(bool likes);
     void CreateControls();
     void AnchorControls(QWidget* client);
     void OnInitDialog();

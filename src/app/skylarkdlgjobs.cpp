@@ -27,10 +27,19 @@ constexpr std::chrono::milliseconds CLOSE_WAIT(1500);
 } // namespace
 
 void CSkylarkDlg::OnGetList() {
+    StartListing(false);
+}
+
+void CSkylarkDlg::OnGetLikes() {
+    StartListing(true);
+}
+
+void CSkylarkDlg::StartListing(bool likes) {
     // A grid rebuild still reads the album list that a new listing would clear.
     if (state_.modeSwitchState != MODESWITCH_IDLE)
         return;
-    ListRequest request{.address = address_->currentText(), .settings = state_.jobSettings()};
+    ListRequest request{
+        .address = address_->currentText(), .likes = likes, .settings = state_.jobSettings()};
     if (!subKind_->isHidden())
         request.siteSubIndex = subKind_->currentIndex();
     ::OnGetList(state_, window_, listThread_, request);

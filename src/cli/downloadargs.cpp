@@ -105,6 +105,9 @@ class Reader {
     bool readValue(const QString& arg, const QString& value) {
         if (arg == QLatin1String("--to")) {
             parsed_.dir = value;
+        } else if (arg == QLatin1String("--likes") && parsed_.url.isEmpty()) {
+            parsed_.url = value;
+            parsed_.likes = true;
         } else if (arg == QLatin1String("--albums")) {
             readAlbums(value);
         } else if (arg == QLatin1String("--name-base")) {

@@ -15,6 +15,7 @@ struct DownloadArgs {
     using Override = std::function<void(ST_DOWNPARAM&, ST_SAVEPARAM&)>;
 
     QString url;
+    bool likes = false; // --likes BLOG: the posts the blog liked
     QString dir;
     std::vector<std::pair<int, int>> albumRanges; // grid numbers, first and last; empty: all
     std::vector<Override> overrides;

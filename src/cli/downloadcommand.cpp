@@ -16,14 +16,16 @@
 namespace {
 
 const char* const usage =
-    "usage: skylark-cli download URL --to DIR [--albums LIST] [--threads N] [--timeout S]\n"
-    "           [--min-kb N] [--max-kb N] [--name-base desc|seq|url] [--prefix T] [--suffix T]\n"
-    "           [--replace FROM --with TO] [--album-prefix T] [--album-suffix T]\n"
+    "usage: skylark-cli download URL|--likes BLOG --to DIR [--albums LIST] [--threads N]\n"
+    "           [--timeout S] [--min-kb N] [--max-kb N] [--name-base desc|seq|url]\n"
+    "           [--prefix T] [--suffix T] [--replace FROM --with TO] [--album-prefix T]\n"
+    "           [--album-suffix T]\n"
     "           [--no-album-folder] [--list-only] [--orig-names] [--fix-format] [--fix-order]\n"
     "           [--skip-downloaded] [--original|--no-original] [--one-album-at-a-time]\n"
     "Albums overlap: the next albums' pictures fill the threads an album leaves free;\n"
     "--one-album-at-a-time starts an album only once the one before has ended.\n"
-    "URL is a blog, a tag, a collection or a post (skylark-cli --help names the forms).\n"
+    "URL is a blog, a tag, a collection, a post or the signed-in user's likes (skylark-cli\n"
+    "--help names the forms); --likes BLOG takes the posts the blog liked instead.\n"
     "LIST holds grid numbers as the list verb prints them, e.g. 1-3,7 (all albums when absent;\n"
     "a post's address takes that post's album alone).\n"
     "The options change the settings of this run only; soft.dat keeps its own.\n"
@@ -74,7 +76,7 @@ int RunDownloadCommand(const QStringList& args, const GlobalOptions& options) {
     CliSession session;
     if (!session.start(options))
         return EXIT_USAGE;
-    const PageFailure listFailure = session.listBlog(parsed.url);
+    const PageFailure listFailure = session.listBlog(parsed.url, parsed.likes);
     AppState& state = session.state;
     if (listFailure == PageFailure::SignInNeeded) {
         PrintSignInHint();

@@ -7,14 +7,15 @@
 #include <QTextStream>
 
 int RunListCommand(const QStringList& args, const GlobalOptions& options) {
-    if (args.size() != 1) {
-        QTextStream(stderr) << "usage: skylark-cli list URL\n";
+    const bool likes = args.size() == 2 && args.first() == QLatin1String("--likes");
+    if (args.size() != 1 && !likes) {
+        QTextStream(stderr) << "usage: skylark-cli list URL | list --likes BLOG\n";
         return EXIT_USAGE;
     }
     CliSession session;
     if (!session.start(options))
         return EXIT_USAGE;
-    const PageFailure failure = session.listBlog(args.first());
+    const PageFailure failure = session.listBlog(args.last(), likes);
     QTextStream out(stdout);
     const ST_ALBUMLIST& albums = session.state.listed.albumList;
     const int named = session.window.namedAlbum().value_or(-1);

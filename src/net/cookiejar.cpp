@@ -240,13 +240,33 @@ bool ImportCookieFile(const QString& path, QStringList& problems) {
     return true;
 }
 
-QStringList CookieNamesFor(const QString& host) {
+namespace {
+
+// The name and value fields of the jar's cookies that a request to host carries.
+QList<QList<QByteArray>> CookiesFor(const QString& host) {
     const QByteArray wanted = host.toUtf8();
-    QStringList names;
+    QList<QList<QByteArray>> cookies;
     for (const QByteArray& line : CookieJar::Instance().Dump().split('\n')) {
         const QList<QByteArray> fields = line.split('\t');
         if (fields.size() == 7 && DomainCovers(DomainOf(line), wanted))
-            names.append(QString::fromUtf8(fields[5]));
+            cookies.append(fields.mid(5));
     }
+    return cookies;
+}
+
+} // namespace
+
+QStringList CookieNamesFor(const QString& host) {
+    QStringList names;
+    for (const QList<QByteArray>& cookie : CookiesFor(host))
+        names.append(QString::fromUtf8(cookie[0]));
     return names;
+}
+
+QByteArray CookieValueFor(const QString& host, const QByteArray& name) {
+    for (const QList<QByteArray>& cookie : CookiesFor(host)) {
+        if (cookie[0] == name)
+            return cookie[1];
+    }
+    return {};
 }

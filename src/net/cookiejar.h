@@ -27,3 +27,5 @@ bool ImportCookieFile(const QString& path, QStringList& problems);
 
 // The names of the jar's cookies that a request to host carries (paths aside).
 QStringList CookieNamesFor(const QString& host);
+// The value of the cookie of that name a request to host carries; empty when it carries none.
+QByteArray CookieValueFor(const QString& host, const QByteArray& name);

@@ -308,8 +308,10 @@ void SetRequest(CURL* easy, const ST_URLREQUEST& request, Attempt& a) {
 
 void SetTransfer(CURL* easy, const QByteArray& url, unsigned fetchOptions, Attempt& a) {
     curl_easy_setopt(easy, CURLOPT_URL, url.constData());
-    curl_easy_setopt(easy, CURLOPT_SHARE, CookieShare());
-    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, ""); // the cookie engine, on the shared jar
+    if (a.request.usesCookieJar) {
+        curl_easy_setopt(easy, CURLOPT_SHARE, CookieShare());
+        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, ""); // the cookie engine, on the shared jar
+    }
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, AgentOf(fetchOptions));
     // HTTP/1.1 as the header checks expect it: "Content-Length:" in that spelling.

@@ -51,6 +51,8 @@ struct ST_URLREQUEST {
     // The pause after each read of the body, which keeps one transfer near 10 MB/s; off, the
     // body is read as fast as it comes.
     bool pauseAfterRead = true;
+    // Whether the jar's cookies go with the request, and the reply's are kept in the jar.
+    bool usesCookieJar = true;
     // The bandwidth this transfer shares with others, owned by the caller; none: no limit.
     TransferRate* rate = nullptr;
 };

@@ -1,9 +1,12 @@
 #include "sites/interfaceclient.h"
 
+#include "net/cookiejar.h"
 #include "sites/pagepacer.h"
 
 #include <QJsonDocument>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -13,6 +16,24 @@ constexpr int NEW_OK = 0;
 
 bool IsBusyStatus(int status) {
     return status == 429 || status == 503;
+}
+
+// A token that could end the header's line, or start another, is no token.
+bool IsHeaderValue(const QByteArray& value) {
+    return std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+// The phone app's sign-in, from the login cookies a browser would send to the interface's host.
+QString SignInHeader(const QString& base) {
+    const QString host = QUrl(base).host();
+    const std::pair<QByteArray, const char*> logins[] = {
+        {"LOFTER-PHONE-LOGIN-AUTH", "lofter-phone-login-auth"}, {"Authorization", "Authorization"}};
+    for (const auto& [cookie, header] : logins) {
+        const QByteArray token = CookieValueFor(host, cookie).trimmed();
+        if (!token.isEmpty() && IsHeaderValue(token))
+            return QString::fromLatin1(header) + QStringLiteral(": ") + QString::fromLatin1(token);
+    }
+    return {};
 }
 
 } // namespace
@@ -61,6 +82,10 @@ ServicePage InterfaceClient::fetch(const QString& path, const QByteArray& form) 
     request.url = base_ + path + productQuery;
     request.headers = QStringLiteral("Accept-Encoding: gzip, deflate\r\n"
                                      "Content-Type: application/x-www-form-urlencoded");
+    // The sign-in goes as the app sends it; nothing else of the jar goes to the interface.
+    if (const QString signIn = SignInHeader(base_); !signIn.isEmpty())
+        request.headers += QStringLiteral("\r\n") + signIn;
+    request.usesCookieJar = false;
     request.postData = form;
     request.raw = true;
     request.saysBusy = InterfaceSaysBusy;

@@ -47,6 +47,23 @@ ST_PERLISTRECORD InterfaceListing::albumOf(const AppPost& post) const {
                                QStringLiteral("post/") + post.permalink);
 }
 
+bool InterfaceListing::addListed(const QJsonObject& object, const QJsonObject& blogInfo) {
+    AppPost post = ReadAppPost(object, settings_.downloadVideos);
+    if (post.blogName.isEmpty())
+        post.blogName = blogInfo.value(QLatin1String("blogName")).toString();
+    if (post.blogNickName.isEmpty())
+        post.blogNickName = blogInfo.value(QLatin1String("blogNickName")).toString();
+    if (!Viewable(post))
+        return addSkipped();
+    return add(post, albumOf(post));
+}
+
+void InterfaceListing::finish(ListEnd& end, PageFailure reason) const {
+    end.source = ListSource::AppInterface;
+    end.reason = reason;
+    end.skippedPosts = skipped_;
+}
+
 void InterfaceListing::progressed(const QString& month) const {
     window_.listProgressed({month, skipped_});
 }

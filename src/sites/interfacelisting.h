@@ -1,9 +1,11 @@
 #pragma once
 
+#include "model/jobevents.h"
 #include "model/pagefailure.h"
 #include "sites/interfaceclient.h"
 #include "sites/listedalbums.h"
 
+#include <QJsonObject>
 #include <QString>
 
 struct AppState;
@@ -22,6 +24,8 @@ class InterfaceListing {
     const InterfaceClient& client() const { return client_; }
     int albums() const;
     int skippedPosts() const { return skipped_; }
+    // The posts added or skipped so far.
+    int seen() const { return albums() + skipped_; }
 
     // Names the folder the albums go into, cleaned as a blog's is.
     void nameFolder(const QString& name);
@@ -31,6 +35,11 @@ class InterfaceListing {
     bool addSkipped();
     // The album of a post listed with its pictures, its page on the post's blog.
     ST_PERLISTRECORD albumOf(const AppPost& post) const;
+    // Reads a listed post object and adds its album with its pictures, or skips it; a post that
+    // names no blog is of blogInfo's. False once the user stopped.
+    bool addListed(const QJsonObject& object, const QJsonObject& blogInfo = {});
+    // The listing's end as the interface listed it: why it ended, the posts it skipped.
+    void finish(ListEnd& end, PageFailure reason) const;
     // Tells the front-end how far the listing has come.
     void progressed(const QString& month) const;
     // Tells the user why the listing failed, in the service's words when it gave any.

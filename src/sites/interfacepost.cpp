@@ -90,6 +90,11 @@ void ReadPictures(const QJsonObject& post, bool withVideos, AppPost& read) {
         read.note = QStringLiteral("类型%1帖子").arg(read.type);
         break;
     }
+    // A paid extra the signed-in user bought comes after the post's own pictures.
+    for (const QJsonValue& extra : post.value(QLatin1String("returnContent")).toArray()) {
+        for (const QJsonValue& image : ArrayInText(extra.toObject().value(QLatin1String("images"))))
+            read.pictures.append(Upload(image.toObject()));
+    }
     read.pictures.removeAll(QString());
     if (read.cover.isEmpty() && !read.pictures.isEmpty() && read.type != VIDEO_POST)
         read.cover = SmallCopy(read.pictures.first());

@@ -11,7 +11,9 @@
 #include "sites/lofteraddress.h"
 #include "sites/lofterapp.h"
 #include "sites/lofterarchive.h"
+#include "sites/lofterbloglikes.h"
 #include "sites/loftercollection.h"
+#include "sites/loftermylikes.h"
 #include "sites/loftertag.h"
 #include "sites/siterecognition.h"
 #include "state/appstate.h"
@@ -72,12 +74,24 @@ int AlbumOfPost(const ST_ALBUMLIST& albums, const QString& permalink) {
     return -1;
 }
 
-// Lists what the address names: a tag, a collection, or a blog, of which a post address names
-// one album.
-void ListLofterAddress(const QString& address, const ST_MORESETTINGS& settings, AppState& state,
-                       JobWindow& window, ListEnd& end) {
+// Lists what the address names: a tag, a collection, the user's likes, or a blog, of which a
+// post address names one album; with likes, the posts the blog liked.
+void ListLofterAddress(const QString& address, bool likes, const ST_MORESETTINGS& settings,
+                       AppState& state, JobWindow& window, ListEnd& end) {
     const LofterAddress named = ReadLofterAddress(address);
+    if (likes) {
+        if (named.kind == LofterAddress::Blog || named.kind == LofterAddress::Post) {
+            ListLofterBlogLikes(BlogAddressOf(address), settings, state, window, end);
+        } else {
+            window.messageBox(QStringLiteral("“获取喜欢”需要一个博客的地址。"));
+            end.reason = PageFailure::NotABlogAddress;
+        }
+        return;
+    }
     switch (named.kind) {
+    case LofterAddress::MyLikes:
+        ListLofterMyLikes(address, settings, state, window, end);
+        return;
     case LofterAddress::Tag:
         ListLofterTag(named, address, settings, state, window, end);
         return;
@@ -160,7 +174,7 @@ PageFailure GetListFunc(AppState& state, JobWindow& window, const ListRequest& r
     } else {
         state.listed.siteSubIndex = request.siteSubIndex;
         if (state.listed.siteIndex == SITE_LOFTER)
-            ListLofterAddress(address, request.settings.more, state, window, end);
+            ListLofterAddress(address, request.likes, request.settings.more, state, window, end);
     }
     if (end.reason == PageFailure::None && state.listState == LIST_STOP)
         end.reason = PageFailure::Stopped;

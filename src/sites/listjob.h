@@ -13,6 +13,7 @@ class JobWindow;
 struct ListRequest {
     QString address;
     int siteSubIndex = -1; // the choice of the sub-kind box when the window shows it
+    bool likes = false;    // the posts the blog at address liked, instead of its own
     JobSettings settings{};
 };
 

@@ -64,6 +64,10 @@ LofterAddress ReadLofterAddress(const QString& address) {
                          : tagOrders.first();
         return read;
     }
+    if (words.size() == 1 && words[0] == QLatin1String("like")) {
+        read.kind = LofterAddress::MyLikes;
+        return read;
+    }
     const QString collectionId = QueryValue(url, QStringLiteral("collectionId"));
     if (!words.isEmpty() && (words[0] == QLatin1String("collection") ||
                              words.join(u'/') == QLatin1String("front/blog/collection/share"))) {
@@ -102,5 +106,6 @@ QString AcceptedAddressesText() {
         "博客：https://名字.lofter.com/\n"
         "文章：https://名字.lofter.com/post/…\n"
         "标签：https://www.lofter.com/tag/标签名\n"
-        "合集：https://www.lofter.com/front/blog/collection/share?collectionId=编号");
+        "合集：https://www.lofter.com/front/blog/collection/share?collectionId=编号\n"
+        "我的喜欢（需登录）：https://www.lofter.com/like");
 }

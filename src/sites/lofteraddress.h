@@ -10,6 +10,7 @@ struct LofterAddress {
         Tag,        // "/tag/<tag>[/<order>]"
         Collection, // "/front/blog/collection/share?collectionId=N", "/collection/<blog>/?…"
         Post,       // a blog's "/post/<hex blog id>_<hex post id>"
+        MyLikes,    // "/like": the posts the signed-in user liked
         Other,      // the service's own pages: no blog, tag, collection or post
     };
     Kind kind = Other;

@@ -3,7 +3,6 @@
 #include "model/jobwindow.h"
 #include "settings/moresettings.h"
 #include "sites/interfacelisting.h"
-#include "sites/interfacepost.h"
 #include "sites/lofteraddress.h"
 
 #include <QJsonArray>
@@ -33,11 +32,7 @@ class CollectionReader {
         , listing_(listingAddress, settings, state, window)
         , window_(window) {}
 
-    void run(ListEnd& end) {
-        end.source = ListSource::AppInterface;
-        end.reason = listPages();
-        end.skippedPosts = listing_.skippedPosts();
-    }
+    void run(ListEnd& end) { listing_.finish(end, listPages()); }
 
   private:
     // Pages until the collection's posts are all seen, or a page brings none new.
@@ -58,29 +53,17 @@ class CollectionReader {
                 listing_.nameFolder(collection.value(QLatin1String("name")).toString());
             const QJsonObject blog = reply.body.value(QLatin1String("blogInfo")).toObject();
             const QJsonArray items = reply.body.value(QLatin1String("items")).toArray();
-            const int before = seen();
+            const int before = listing_.seen();
             for (const QJsonValue& item : items) {
-                if (!add(item.toObject().value(QLatin1String("post")).toObject(), blog))
+                if (!listing_.addListed(item.toObject().value(QLatin1String("post")).toObject(),
+                                        blog))
                     return PageFailure::Stopped;
             }
             const qint64 postCount =
                 qint64(collection.value(QLatin1String("postCount")).toDouble(-1));
-            if (seen() == before || (postCount >= 0 && seen() >= postCount))
+            if (listing_.seen() == before || (postCount >= 0 && listing_.seen() >= postCount))
                 return PageFailure::None;
         }
-    }
-
-    int seen() const { return listing_.albums() + listing_.skippedPosts(); }
-
-    bool add(const QJsonObject& object, const QJsonObject& blog) {
-        AppPost post = ReadAppPost(object, listing_.settings().downloadVideos);
-        if (post.blogName.isEmpty())
-            post.blogName = blog.value(QLatin1String("blogName")).toString();
-        if (post.blogNickName.isEmpty())
-            post.blogNickName = blog.value(QLatin1String("blogNickName")).toString();
-        if (!InterfaceListing::Viewable(post))
-            return listing_.addSkipped();
-        return listing_.add(post, listing_.albumOf(post));
     }
 
     const QString id_;

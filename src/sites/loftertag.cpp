@@ -72,12 +72,11 @@ class TagReader {
         , window_(window) {}
 
     void run(ListEnd& end) {
-        end.source = ListSource::AppInterface;
         listing_.nameFolder(tag_);
-        end.reason = listPages({});
-        if (end.reason == PageFailure::None && listed_ >= NEAR_CAP)
-            end.reason = listByMonth();
-        end.skippedPosts = listing_.skippedPosts();
+        PageFailure reason = listPages({});
+        if (reason == PageFailure::None && listed_ >= NEAR_CAP)
+            reason = listByMonth();
+        listing_.finish(end, reason);
     }
 
   private:

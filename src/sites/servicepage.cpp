@@ -80,6 +80,7 @@ Attempt Ask(const ServiceRequest& page, const ServiceFetch& fetch) {
     request.cancelled = fetch.stopped;
     request.maxSizeKB = int32_t(PAGE_LIMIT / 1024);
     request.pauseAfterRead = page.pauseAfterRead;
+    request.usesCookieJar = page.usesCookieJar;
     if (!page.postData.isEmpty()) {
         request.verb = QStringLiteral("POST");
         request.SetPostData(page.postData);

@@ -24,6 +24,7 @@ struct ServiceRequest {
     std::function<bool(const QByteArray& body)> saysBusy;
     // The engine's pause after each read of the body.
     bool pauseAfterRead = true;
+    bool usesCookieJar = true;
 };
 
 // How a job fetches the service's pages.

@@ -1,64 +1,12 @@
 // Tags, collections and post addresses, listed and downloaded through the phone app's interface
 // of the stand-in, by the command line.
-#include "fakelofter.h"
-#include "generate.h"
-#include "support/runcli.h"
+#include "interfacesourcetest.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-fakelofter::Blog Generated(const std::string& name, const std::string& id, int posts, int pictures,
-                           const std::vector<std::string>& tags) {
-    fakelofter::Blog blog;
-    blog.name = name;
-    blog.title = name + "的博客";
-    blog.id = id;
-    fakelofter::GeneratePosts(
-        blog,
-        {.posts = posts, .pictures = pictures, .minSize = 2000, .maxSize = 4000, .tags = tags});
-    return blog;
-}
-
-class InterfaceSourceTest : public testing::Test {
-  protected:
-    void Serve(fakelofter::Site site) {
-        server = std::make_unique<fakelofter::FakeLofter>(std::move(site));
-    }
-
-    QString Base() const { return QString::fromStdString(server->baseUrl()); }
-
-    CliRun Cli(QStringList args) const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("SKYLARK_LOFTER_API", Base());
-        return RunCli(args, work.path(), environment);
-    }
-
-    QStringList Lines(const CliRun& run) const {
-        return QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-    // The files saved below the folder, by their paths below it.
-    QStringList Saved(const QString& folder) const {
-        QStringList files;
-        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = QDir(folder).relativeFilePath(it.next());
-            if (path.endsWith(".jpg"))
-                files.append(path);
-        }
-        return files;
-    }
-
-    QTemporaryDir work;
-    QTemporaryDir saves;
-    std::unique_ptr<fakelofter::FakeLofter> server;
-};
 
 // A tag of 1,200 posts, past the service's cap of 1,000: the listing goes on month by month and
 // lists every post once, the month shown as it goes.
