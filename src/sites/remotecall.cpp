@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -25,9 +26,14 @@ struct Value {
 
 struct Node {
     bool isArray = false;
-    QList<std::pair<QString, Value>> fields; // in assignment order; a later one wins
+    QList<std::pair<QString, Value>> fields; // in assignment order
     QList<Value> elements;
 };
+
+bool HasField(const Node& node, const QString& field) {
+    return std::any_of(node.fields.cbegin(), node.fields.cend(),
+                       [&field](const auto& assigned) { return assigned.first == field; });
+}
 
 bool IsNameStart(QChar c) {
     return c.isLetter() || c == u'_' || c == u'$';
@@ -98,6 +104,7 @@ class Parser {
         Node node;
         if (value->reference.startsWith(u'#')) {
             node = nodes_.take(value->reference);
+            position_.remove(value->reference);
             order_.removeLast(); // the literal was the last one declared
         } else if (!value->reference.isEmpty()) {
             node = nodes_.value(value->reference);
@@ -113,9 +120,13 @@ class Parser {
                 fail(QStringLiteral("an assignment the reader cannot follow"));
                 return;
             }
+            const std::optional<Value> value = this->value(0);
+            if (!value)
+                return;
             // Looked up after the value: an inline literal adds nodes, which moves them.
-            if (const std::optional<Value> value = this->value(0))
-                nodes_[target].fields.append({field, *value});
+            if (HasField(nodes_.value(target), field))
+                declare(target, {});
+            nodes_[target].fields.append({field, *value});
         } else {
             take(u'[');
             const std::optional<qint64> index = integer();
@@ -277,9 +288,23 @@ class Parser {
         return Value{{}, anonymous};
     }
 
+    // A name declared again, or given a field it has, while it holds an object with fields
+    // starts a new object; the old one stays a record of its own, so that a reply that reuses
+    // one name for each record gives every record.
     void declare(const QString& target, Node node) {
-        if (!nodes_.contains(target))
-            order_.append(target);
+        if (const auto old = position_.constFind(target); old != position_.cend()) {
+            const qsizetype at = *old;
+            if (nodes_.value(target).fields.isEmpty()) {
+                nodes_.insert(target, std::move(node));
+                return;
+            }
+            const QString record = QStringLiteral("@%1").arg(records_++);
+            order_[at] = record;
+            position_.insert(record, at);
+            nodes_.insert(record, nodes_.take(target));
+        }
+        position_.insert(target, order_.size());
+        order_.append(target);
         nodes_.insert(target, std::move(node));
     }
 
@@ -462,7 +487,9 @@ class Parser {
     const QStringView text_;
     qsizetype at_ = 0;
     QHash<QString, Node> nodes_;
-    QStringList order_; // declared names, in order
+    QStringList order_;                  // declared names, in order
+    QHash<QString, qsizetype> position_; // of each name in order_
+    int records_ = 0;
     int anonymous_ = 0;
     std::optional<Value> result_;
     QString problem_;

@@ -53,6 +53,17 @@ TEST(RemoteCall, InlineLiteralsAndTheOlderCallbackAreRead) {
     EXPECT_EQ(a[1].toObject().value("b").toString(), "c");
 }
 
+// Some servers write each record into the same name, declared again or not: each is a record.
+TEST(RemoteCall, ANameReusedForEachRecordGivesEveryRecord) {
+    const RemoteCallReply reply = ReadRemoteCall(QStringLiteral(
+        "s.id=1;s.title=\"a\";\ns.id=2;s.title=\"b\";\nvar s={};s.id=3;\nvar t={};t.id=4;"));
+    EXPECT_EQ(reply.problem, QString());
+    QList<int> ids;
+    for (const QJsonValue& record : reply.declared)
+        ids.append(record.toObject().value("id").toInt());
+    EXPECT_EQ(ids, QList<int>({1, 2, 3, 4}));
+}
+
 // Replies that go wrong: each ends with what was read whole before and says what went wrong,
 // never a hang or a crash.
 struct BadReply {
