@@ -91,10 +91,14 @@ void CSkylarkDlg::OnInitDialog() {
     if (!clipboard.isEmpty() && clipboard.size() <= kClipboardAddressMax)
         address_->setEditText(clipboard);
 
-    state_.workFolder = CurrentWorkFolder();
+    const WorkFolder workFolder = CurrentWorkFolder();
+    state_.workFolder = workFolder.path;
     grid_->SetWorkFolder(state_.workFolder);
-    savePath_->setEditText(state_.workFolder);
-    if (state_.workFolder.toLower().contains(QStringLiteral("/tmp/")))
+    // Pictures go by default to the folder the program was started from, wherever it keeps
+    // its own files.
+    const QString startFolder = StartFolder();
+    savePath_->setEditText(startFolder);
+    if (startFolder.toLower().contains(QStringLiteral("/tmp/")))
         savePath_->setEditText(DocumentsSaveFolder());
 
     const QString settingsNotice = LoadSettings(state_.softData, state_.workFolder);
@@ -110,11 +114,11 @@ void CSkylarkDlg::OnInitDialog() {
 
     splashWnd_ = new CSplashScreenEx(SplashText(), this);
     splashWnd_->show();
-    // What loading the settings and the cookies found is told once the start-up is done and the
-    // window shows.
-    auto startup = [this, settingsNotice, cookiesNotice] {
+    // What opening the work folder and loading the settings and the cookies found is told once
+    // the start-up is done and the window shows.
+    auto startup = [this, folderNotice = workFolder.problem, settingsNotice, cookiesNotice] {
         StartupProc();
-        for (const QString& notice : {settingsNotice, cookiesNotice}) {
+        for (const QString& notice : {folderNotice, settingsNotice, cookiesNotice}) {
             if (!notice.isEmpty())
                 window_.messageBox(notice);
         }

@@ -1,26 +1,30 @@
 #include "clisession.h"
 
+#include "cliworkfolder.h"
 #include "settings/moresettings.h"
 #include "settings/settingsfile.h"
-#include "settings/workfolder.h"
 #include "sites/listjob.h"
 
 #include <QTextStream>
 
 #include <cstdio>
 
-CliSession::CliSession() {
-    state.workFolder = CurrentWorkFolder();
+bool CliSession::open(const GlobalOptions& options) {
+    const std::optional<QString> workFolder = OpenWorkFolder(options);
+    if (!workFolder)
+        return false;
+    state.workFolder = *workFolder;
     const QString settingsNotice = LoadSettings(state.softData, state.workFolder);
     if (!settingsNotice.isEmpty())
         QTextStream(stderr) << "skylark-cli: " << settingsNotice << Qt::endl;
     state.moreSettings = LoadMoreSettings(state.workFolder);
+    useSettings(options);
     state.ready = true;
+    return true;
 }
 
 bool CliSession::start(const GlobalOptions& options) {
-    useSettings(options);
-    return LoadCookies(state.workFolder, options);
+    return open(options) && LoadCookies(state.workFolder, options);
 }
 
 void CliSession::useSettings(const GlobalOptions& options) {

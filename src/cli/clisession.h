@@ -7,18 +7,22 @@
 // What the program sets up at start, for a command of the command line: the settings and the
 // cookies of the working folder, and a window that is ready for jobs.
 struct CliSession {
-    CliSession();
+    // Opens the work folder (--work-folder or the build's own), loads its settings and applies
+    // the global options to them (useSettings). False (told on stderr) when --work-folder cannot
+    // be used.
+    bool open(const GlobalOptions& options);
 
-    // Applies the global options: the settings of this run (useSettings) and the cookies of
-    // --cookies. False (told on stderr) when the cookie file cannot be read.
+    // open, then the cookies of the work folder and of --cookies. False (told on stderr) when
+    // either cannot be used.
     bool start(const GlobalOptions& options);
-
-    // The settings the global options give this run instead of those of the files.
-    void useSettings(const GlobalOptions& options);
 
     // Lists the blog as "获取相册" does; why the service's pages ended it early, if they did.
     PageFailure listBlog(const QString& address);
 
     AppState state;
     CliWindow window;
+
+  private:
+    // The settings the global options give this run instead of those of the files.
+    void useSettings(const GlobalOptions& options);
 };

@@ -1,9 +1,9 @@
 #include "commands.h"
 
+#include "cliworkfolder.h"
 #include "net/bodydecoding.h"
 #include "net/cookiejar.h"
 #include "net/fetchurl.h"
-#include "settings/workfolder.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -57,7 +57,8 @@ int RunFetchCommand(const QStringList& args, const GlobalOptions& options) {
                                "[--text] [--out FILE]\n";
         return 2;
     }
-    if (!LoadCookies(CurrentWorkFolder(), options))
+    const std::optional<QString> workFolder = OpenWorkFolder(options);
+    if (!workFolder || !LoadCookies(*workFolder, options))
         return EXIT_USAGE;
 
     ST_URLREQUEST request(parsed.url, parsed.out, FETCH_TIMEOUT_MS);

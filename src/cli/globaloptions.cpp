@@ -60,8 +60,10 @@ bool ReadLimitRate(const QString& text, GlobalOptions& options, QString& error) 
     return true;
 }
 
-bool ReadCookieFile(const QString& text, GlobalOptions& options, QString&) {
-    options.cookieFile = text;
+// A file or folder name, taken as it is.
+template <QString GlobalOptions::*name>
+bool ReadName(const QString& text, GlobalOptions& options, QString&) {
+    options.*name = text;
     return true;
 }
 
@@ -71,8 +73,11 @@ struct ValueOption {
 };
 
 const ValueOption valueOptions[] = {
-    {"--cookies", ReadCookieFile},       {"--page-interval", ReadPageInterval},
-    {"--api-interval", ReadApiInterval}, {"--source", ReadSource},
+    {"--cookies", ReadName<&GlobalOptions::cookieFile>},
+    {"--work-folder", ReadName<&GlobalOptions::workFolder>},
+    {"--page-interval", ReadPageInterval},
+    {"--api-interval", ReadApiInterval},
+    {"--source", ReadSource},
     {"--limit-rate", ReadLimitRate},
 };
 

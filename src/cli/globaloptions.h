@@ -8,6 +8,7 @@
 // The options every verb takes, before or after it.
 struct GlobalOptions {
     QString cookieFile;                // --cookies FILE
+    QString workFolder;                // --work-folder DIR
     std::optional<int> pageIntervalMs; // --page-interval SECONDS
     std::optional<int> apiIntervalMs;  // --api-interval SECONDS
     std::optional<int> listSource;     // --source auto|web|app

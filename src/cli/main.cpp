@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include "settings/workfolder.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -15,7 +17,7 @@ struct Verb {
 };
 
 const Verb verbs[] = {
-    {"settings", "settings                 print the settings of soft.dat in this folder",
+    {"settings", "settings                 print the settings of soft.dat in the work folder",
      RunSettingsCommand},
     {"fetch",
      "fetch URL [--post DATA] [--header LINE]... [--text] [--out FILE]\n"
@@ -33,10 +35,16 @@ const Verb verbs[] = {
      RunDownloadCommand, true},
 };
 
+// Where the work folder is when --work-folder does not say.
+const char* WorkFolderPlace() {
+    return UsesUserConfigFolder() ? "~/.config/skylark/" : "the current folder";
+}
+
 int PrintUsage(FILE* to) {
     QTextStream out(to);
     out << "Skylark (云雀LOFTER收藏家), command-line front-end\n\n"
-        << "usage: skylark-cli VERB [ARGS]\n\nverbs:\n";
+        << "usage: skylark-cli VERB [ARGS]\n"
+        << "       skylark-cli --help | --version\n\nverbs:\n";
     for (const Verb& verb : verbs)
         out << "  " << verb.usage << "\n";
     out << "\noptions of every verb, before or after it:\n"
@@ -56,6 +64,8 @@ int PrintUsage(FILE* to) {
         << "  --no-read-pause          read pictures as fast as they come, without the pause\n"
         << "                           of 10 ms after each read that keeps one picture near\n"
         << "                           10 MB/s\n"
+        << "  --work-folder DIR        keep the program's files (below) in DIR, created when\n"
+        << "                           missing, instead of " << WorkFolderPlace() << "\n"
         << "\naddresses (URL):\n"
         << "  https://NAME.lofter.com/                        a blog\n"
         << "  https://NAME.lofter.com/post/BLOG_POST          one post (hexadecimal ids)\n"
@@ -68,7 +78,22 @@ int PrintUsage(FILE* to) {
         << "  0  done: every album read, every picture saved (or listed)\n"
         << "  1  nothing found, or albums or pictures failed\n"
         << "  2  a malformed command line, or a cookie file that cannot be read\n"
-        << "  3  the blog needs a signed-in visitor (sign in, or pass --cookies)\n";
+        << "  3  the blog needs a signed-in visitor (sign in, or pass --cookies)\n"
+        << "\nfiles, in the work folder (" << WorkFolderPlace() << "):\n"
+        << "  soft.dat                 the settings, shared with the desktop app\n"
+        << "  skylark.ini              the settings soft.dat has no room for\n"
+        << "  cookies.txt              the cookies of the signed-in sites (Netscape format)\n"
+        << "  下载器扩展设置.ini       extension settings, written by hand, only read\n"
+        << "  webprofile/, tmp/        the desktop app's login browser and thumbnails\n"
+        << "  pictures go where download --to says\n"
+        << "\nenvironment:\n"
+        << "  SKYLARK_LOFTER_API       the address of LOFTER's phone-app interface (such as\n"
+        << "                           fake-lofter's), instead of the setting's\n"
+        << "  SKYLARK_TRACE            1: write trace lines to stderr\n"
+        << "  http_proxy, https_proxy, no_proxy\n"
+        << "                           the proxy, as curl takes it\n";
+    if (UsesUserConfigFolder())
+        out << "  XDG_CONFIG_HOME          the work folder is $XDG_CONFIG_HOME/skylark/ when set\n";
     return to == stdout ? EXIT_DONE : EXIT_USAGE;
 }
 
@@ -88,6 +113,10 @@ int main(int argc, char* argv[]) {
     const QString verbName = args.takeFirst();
     if (verbName == "--help" || verbName == "-h" || verbName == "help")
         return PrintUsage(stdout);
+    if (verbName == "--version") {
+        QTextStream(stdout) << "skylark-cli " SKYLARK_VERSION "\n";
+        return EXIT_DONE;
+    }
     const bool helpAsked =
         args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"));
     for (const Verb& verb : verbs) {

@@ -25,7 +25,8 @@ int RunSettingsCommand(const QStringList& args, const GlobalOptions& options) {
         return 2;
     }
     CliSession session;
-    session.useSettings(options);
+    if (!session.open(options))
+        return EXIT_USAGE;
     const ST_SOFTDATA& data = session.state.softData;
     const ST_DOWNPARAM& down = data.downParams[SITE_LOFTER];
     const ST_SAVEPARAM& save = data.saveParams[SITE_LOFTER];

@@ -2,7 +2,9 @@
 #include "support/qstringprinter.h"
 #include "support/runcli.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -125,6 +127,40 @@ TEST(VerbHelp, EveryVerbAnswersHelp) {
         EXPECT_TRUE(run.out.startsWith("usage: skylark-cli " + QByteArray(verb))) << verb;
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("soft.dat")));
+}
+
+// --work-folder puts the program's files in the folder it names, made for the user alone, and
+// nothing in the folder the command starts from; a folder that cannot be used ends the run
+// before anything is read or written.
+TEST(WorkFolderOption, TheChosenFolderHoldsTheFilesAndAnUnusableOneEndsTheRun) {
+    QTemporaryDir dir;
+    const QString start = dir.filePath("start");
+    ASSERT_TRUE(QDir().mkdir(start));
+
+    const CliRun chosen = RunCli({"settings", "--work-folder", "../chosen/folder"}, start);
+    EXPECT_EQ(chosen.exitCode, 0) << chosen.err.toStdString();
+    EXPECT_EQ(QFileInfo(dir.filePath("chosen/folder/soft.dat")).size(), 19808);
+    const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                        QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFileInfo(dir.filePath("chosen/folder")).permissions() & everyone,
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const QString taken = dir.filePath("taken");
+    ASSERT_TRUE(QFile(taken).open(QIODevice::WriteOnly));
+    const QStringList commands[] = {
+        {"--work-folder", taken, "settings"},
+        {"list", "http://127.0.0.1:9/", "--work-folder", taken},
+        {"fetch", "http://127.0.0.1:9/", "--work-folder", taken},
+    };
+    for (const QStringList& args : commands) {
+        const CliRun run = RunCli(args, start);
+        EXPECT_EQ(run.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_EQ(QString::fromUtf8(run.err),
+                  QStringLiteral("skylark-cli: 无法使用文件夹 %1/：那里是一个文件，不是文件夹。\n")
+                      .arg(taken));
+    }
+    EXPECT_TRUE(QDir(start).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 } // namespace
