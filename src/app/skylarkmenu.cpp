@@ -42,6 +42,7 @@ enum MenuId : int {
     ID_TAOBAODESC = 32814,
     ID_ORIGINALPIC = 32816,
     ID_LOGIN_LOFTER = 32817,
+    ID_GETLIKES = 32824,
 };
 
 // Sites that own some toggles; in this program siteIndex is LOFTER, so those stay greyed.
@@ -217,6 +218,10 @@ void ImportExportMenu(QMenuBar* bar) {
 
 void HelpMenus(CSkylarkDlg& dlg, QMenuBar* bar) {
     QMenu* tools = bar->addMenu(QStringLiteral("<辅助功能>"));
+    // Lists the posts the blog in the address box liked, as "获取相册" lists its own.
+    QObject::connect(AddItem(tools, ID_GETLIKES, QStringLiteral("获取喜欢")), &QAction::triggered,
+                     &dlg, [&dlg] { dlg.OnGetLikes(); });
+    tools->addSeparator();
     const auto openReadme = [&dlg] {
         OpenReadme(dlg);
     };

@@ -40,8 +40,9 @@ void CliSession::useSettings(const GlobalOptions& options) {
         state.moreSettings.pauseAfterRead = false;
 }
 
-PageFailure CliSession::listBlog(const QString& address) {
+PageFailure CliSession::listBlog(const QString& address, bool likes) {
     if (!PrepareListJob(state, window))
         return PageFailure::None;
-    return GetListFunc(state, window, {.address = address, .settings = state.jobSettings()});
+    return GetListFunc(state, window,
+                       {.address = address, .likes = likes, .settings = state.jobSettings()});
 }

@@ -16,8 +16,9 @@ struct CliSession {
     // either cannot be used.
     bool start(const GlobalOptions& options);
 
-    // Lists the blog as "获取相册" does; why the service's pages ended it early, if they did.
-    PageFailure listBlog(const QString& address);
+    // Lists the address as "获取相册" does, or with likes the posts the blog liked as "获取喜欢"
+    // does; why the service's pages ended it early, if they did.
+    PageFailure listBlog(const QString& address, bool likes = false);
 
     AppState state;
     CliWindow window;

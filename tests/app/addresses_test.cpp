@@ -4,7 +4,9 @@
 #include "albumgridmodel.h"
 #include "controlids.h"
 #include "mygridctrl.h"
+#include "settings/ui/historycombobox.h"
 
+#include <QAction>
 #include <QHeaderView>
 
 namespace {
@@ -54,6 +56,36 @@ TEST_F(AddressTest, ATagOfSeveralBlogsShowsEachAlbumsAuthor) {
     EXPECT_TRUE(cells->headerData(AlbumGridModel::kAuthorColumn, Qt::Horizontal).isNull());
     EXPECT_EQ(cells->index(0, AlbumGridModel::kAuthorColumn).data().toString(), QString());
     EXPECT_EQ(grid->columnWidth(AlbumGridModel::kAuthorColumn), 0);
+}
+
+// "获取喜欢" lists the posts the blog in the address box liked, from the blogs that wrote them.
+TEST_F(AddressTest, GetLikesListsTheBlogsLikedPosts) {
+    fakelofter::Site site;
+    site.blogs.push_back(TaggedBlog("blue", "蓝", "2001", {"浪", "礁"}));
+    site.blogs.push_back(TaggedBlog("sand", "沙丘", "2002", {"沙"}));
+    site.blogs.push_back(TaggedBlog("fan", "读者", "2003", {"随笔"}));
+    site.blogs[2].likes = {"sand/" + site.blogs[1].posts[0].permalink,
+                           "blue/" + site.blogs[0].posts[1].permalink};
+    ServeSite(site);
+    StartApp();
+    const QString fan = QString::fromStdString(server->blogUrl("fan"));
+    dlg->historyBox(IDC_ADDRESS)->setEditText(fan);
+    QAction* getLikes = nullptr;
+    for (QAction* action : dlg->findChildren<QAction*>()) {
+        if (action->text() == QStringLiteral("获取喜欢"))
+            getLikes = action;
+    }
+    ASSERT_NE(getLikes, nullptr);
+    getLikes->trigger();
+    WaitForListingEnd(fan);
+
+    const QAbstractItemModel* cells = dlg->grid()->model();
+    ASSERT_EQ(cells->rowCount(), 2);
+    EXPECT_EQ(cells->index(0, 1).data().toString(), QStringLiteral("沙"));
+    EXPECT_EQ(cells->index(0, AlbumGridModel::kAuthorColumn).data().toString(),
+              QStringLiteral("沙丘"));
+    EXPECT_EQ(cells->index(1, AlbumGridModel::kAuthorColumn).data().toString(),
+              QStringLiteral("蓝"));
 }
 
 // A post's address lists its blog and selects the post's album, which "下载" then takes alone.
