@@ -24,11 +24,12 @@ const Verb verbs[] = {
      "                           fetch one address as the program does, cookies included",
      RunFetchCommand},
     {"list",
-     "list URL                 list the albums (posts) of a blog, a tag, a collection, or\n"
-     "                           the blog of one post (its line ends with \"*\"), one line each",
+     "list URL | --likes BLOG  list the albums (posts) of a blog, a tag, a collection, your\n"
+     "                           likes, or the blog of one post (its line ends with \"*\"), one\n"
+     "                           line each; --likes BLOG: the posts the blog liked",
      RunListCommand},
     {"download",
-     "download URL --to DIR [--albums LIST] [OPTIONS]\n"
+     "download URL|--likes BLOG --to DIR [--albums LIST] [OPTIONS]\n"
      "                           download the albums of a blog, a tag or a collection as\n"
      "                           \"下载\" does, or one post;\n"
      "                           skylark-cli download --help lists the options",
@@ -74,6 +75,7 @@ int PrintUsage(FILE* to) {
         << "  https://www.lofter.com/front/blog/collection/share?collectionId=ID\n"
         << "  https://www.lofter.com/collection/NAME/?op=collectionDetail&collectionId=ID\n"
         << "                                                  a collection\n"
+        << "  https://www.lofter.com/like                     the posts you liked (signed in)\n"
         << "\nexit codes:\n"
         << "  0  done: every album read, every picture saved (or listed)\n"
         << "  1  nothing found, or albums or pictures failed\n"
