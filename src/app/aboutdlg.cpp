@@ -1,6 +1,5 @@
 #include "aboutdlg.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,7 +14,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     auto* group = new QGroupBox(QStringLiteral("云雀 Skylark"), this);
     auto* icon = new QLabel(group);
     const int side = style()->pixelMetric(QStyle::PM_LargeIconSize);
-    icon->setPixmap(QApplication::windowIcon().pixmap(side, side));
+    icon->setPixmap(windowIcon().pixmap(side, side)); // the icon of the window that opens it
     auto* version = new QLabel(QStringLiteral("版本号：") + QLatin1String(kVersion), group);
     version->setObjectName(QString::number(IDC_VERSION));
     auto* text = new QLabel(QStringLiteral("云雀LOFTER收藏家：成批收藏 LOFTER 博客的图片"), group);

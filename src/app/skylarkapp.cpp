@@ -11,6 +11,8 @@ CSkylarkApp::CSkylarkApp(int& argc, char** argv)
     setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
     // Names where profile settings would live; the program keeps none there.
     setOrganizationName(QStringLiteral("应用程序向导生成的本地应用程序"));
+    // Ties the windows to the menu entry, whose icon the desktop shows for them.
+    setDesktopFileName(QStringLiteral("io.github.skylark.Skylark"));
     setQuitOnLastWindowClosed(false);
     LoadQtTranslations(*this);
 }

@@ -1,5 +1,6 @@
 #include "skylarkdlg.h"
 
+#include "appicon.h"
 #include "apptexts.h"
 #include "controlids.h"
 #include "model/trace.h"
@@ -83,6 +84,7 @@ CHistoryComboBox* CSkylarkDlg::historyBox(int id) const {
 }
 
 void CSkylarkDlg::OnInitDialog() {
+    setWindowIcon(AppIcon());
     setWindowTitle(QStringLiteral("云雀LOFTER收藏家"));
     static_cast<QLabel*>(control(IDC_STARTNOTICE))->setText(StartupNoticeText());
     ResetGrid();

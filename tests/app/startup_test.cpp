@@ -25,6 +25,8 @@ TEST_F(StartupTest, AFirstRunFromATemporaryFolderSavesIntoTheDocuments) {
     StartApp();
 
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("云雀LOFTER收藏家"));
+    const QList<QSize> iconSizes = dlg->windowIcon().availableSizes();
+    EXPECT_TRUE(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(256, 256)));
     EXPECT_EQ(QFileInfo(workFolder + "soft.dat").size(), SOFTDATA_SIZE);
     const QString documents = home.path() + QStringLiteral("/Documents/澜图坊/");
     EXPECT_EQ(Text(IDC_SAVEPATH), documents);
