@@ -2,6 +2,7 @@
 
 #include "aboutdlg.h"
 #include "controlids.h"
+#include "helppage.h"
 #include "login/dlgwebopen.h"
 #include "settings/moresettings.h"
 #include "settings/settingsfile.h"
@@ -9,9 +10,7 @@
 #include "settings/ui/dlgsaveset.h"
 #include "settings/ui/historycombobox.h"
 #include "skylarkdlg.h"
-#include "systemopen.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QUrl>
@@ -101,12 +100,6 @@ QAction* AddItem(QMenu* menu, int id, const QString& text) {
     QAction* action = menu->addAction(text);
     action->setData(id);
     return action;
-}
-
-// The maker's pages (manual, help, feedback, web page) are the program's own README.md, which
-// ships beside the program.
-void OpenReadme(CSkylarkDlg& dlg) {
-    OpenLocalPath(&dlg, QCoreApplication::applicationDirPath() + QStringLiteral("/README.md"));
 }
 
 void ToggleOption(AppState& state, const Toggle& toggle) {
@@ -222,11 +215,13 @@ void HelpMenus(CSkylarkDlg& dlg, QMenuBar* bar) {
     QObject::connect(AddItem(tools, ID_GETLIKES, QStringLiteral("获取喜欢")), &QAction::triggered,
                      &dlg, [&dlg] { dlg.OnGetLikes(); });
     tools->addSeparator();
-    const auto openReadme = [&dlg] {
-        OpenReadme(dlg);
+    // The maker's pages (manual, file tools, questions, feedback) are the help page the program
+    // carries.
+    const auto openHelp = [&dlg] {
+        OpenHelpPage(&dlg);
     };
     QObject::connect(AddItem(tools, ID_FILETOOLS, QStringLiteral("文件处理")), &QAction::triggered,
-                     &dlg, openReadme);
+                     &dlg, openHelp);
     bar->addAction(QString(13, u' '))->setEnabled(false);
 
     QMenu* help = bar->addMenu(QStringLiteral("<帮助>"));
@@ -234,7 +229,7 @@ void HelpMenus(CSkylarkDlg& dlg, QMenuBar* bar) {
         {ID_MANUAL, u"使用说明"}, {ID_CONSULT, u"软件咨询"}, {ID_FEEDBACK, u"问题反馈"}};
     for (const auto& [id, text] : pages)
         QObject::connect(AddItem(help, id, QString::fromUtf16(text)), &QAction::triggered, &dlg,
-                         openReadme);
+                         openHelp);
     help->addSeparator();
     QObject::connect(AddItem(help, ID_ABOUT, QStringLiteral("版本信息")), &QAction::triggered, &dlg,
                      [&dlg] { CAboutDlg(&dlg).exec(); });
@@ -250,7 +245,7 @@ QMenuBar* CreateSkylarkMenu(CSkylarkDlg& dlg) {
     HelpMenus(dlg, bar);
     for (int id : {IDC_HOMELINK, IDC_UPDATELINK})
         QObject::connect(static_cast<QLabel*>(dlg.control(id)), &QLabel::linkActivated, &dlg,
-                         [&dlg] { OpenReadme(dlg); });
+                         [&dlg] { OpenHelpPage(&dlg); });
     return bar;
 }
 
