@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
   qt6-translations-l10n fonts-noto-cjk xvfb xauth
   curl wget openssl ca-certificates python3
+  dpkg-dev help2man lintian desktop-file-utils appstream man-db x11-utils
 )
 
 missing=()
