@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test; then builds the core tests again with
-# ThreadSanitizer (build-tsan/) and runs them there.
+# Installs what is missing, builds, and runs every test; builds the Debian package and tests it;
+# then builds the core tests again with ThreadSanitizer (build-tsan/) and runs them there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j2
+
+# The Debian package as users install it: built in Release into build-package/, checked with
+# lintian, and its programs run from a scratch root against build/'s fake-lofter.
+scripts/package.sh
+scripts/test-package.sh
 
 # The core tests: the folders of the core's subsystems and of the fake service they use; the
 # window and browser tests (app/, login/) need the desktop and stay out. A TSan build is slow,
