@@ -15,7 +15,8 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     auto* icon = new QLabel(group);
     const int side = style()->pixelMetric(QStyle::PM_LargeIconSize);
     icon->setPixmap(windowIcon().pixmap(side, side)); // the icon of the window that opens it
-    auto* version = new QLabel(QStringLiteral("版本号：") + QLatin1String(kVersion), group);
+    auto* version =
+        new QLabel(QStringLiteral("版本号：") + QLatin1String(SKYLARK_ABOUT_VERSION), group);
     version->setObjectName(QString::number(IDC_VERSION));
     auto* text = new QLabel(QStringLiteral("云雀LOFTER收藏家：成批收藏 LOFTER 博客的图片"), group);
     text->setObjectName(QString::number(IDC_ABOUTTEXT));

@@ -8,6 +8,4 @@ class CAboutDlg : public QDialog {
     enum ControlId : int { IDC_VERSION = 1014, IDC_ABOUTTEXT = 1015 };
 
     explicit CAboutDlg(QWidget* parent = nullptr);
-
-    static constexpr const char* kVersion = "01.00.00.00";
 };
