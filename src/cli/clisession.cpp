@@ -38,6 +38,8 @@ void CliSession::useSettings(const GlobalOptions& options) {
         state.moreSettings.limitRateKBps = *options.limitRateKBps;
     if (options.noReadPause)
         state.moreSettings.pauseAfterRead = false;
+    if (options.saveText)
+        state.moreSettings.saveText = true;
 }
 
 PageFailure CliSession::listBlog(const QString& address, bool likes) {

@@ -89,13 +89,25 @@ const ValueOption* ValueOptionNamed(const QString& name) {
     return nullptr;
 }
 
+// The options that take no value.
+bool GlobalOptions::*FlagNamed(const QString& name) {
+    static const std::pair<const char*, bool GlobalOptions::*> flags[] = {
+        {"--no-read-pause", &GlobalOptions::noReadPause},
+        {"--save-text", &GlobalOptions::saveText}};
+    for (const auto& [flagName, member] : flags) {
+        if (name == QLatin1String(flagName))
+            return member;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool TakeGlobalOptions(QStringList& args, GlobalOptions& options, QString& error) {
     for (qsizetype i = 0; i < args.size();) {
         const QString name = args[i];
-        if (name == QLatin1String("--no-read-pause")) {
-            options.noReadPause = true;
+        if (bool GlobalOptions::*flag = FlagNamed(name)) {
+            options.*flag = true;
             args.remove(i);
             continue;
         }

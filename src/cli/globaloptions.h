@@ -14,6 +14,7 @@ struct GlobalOptions {
     std::optional<int> listSource;     // --source auto|web|app
     std::optional<int> limitRateKBps;  // --limit-rate KBPS; 0: no limit
     bool noReadPause = false;          // --no-read-pause
+    bool saveText = false;             // --save-text
 };
 
 // Takes the global options out of args, wherever they stand; false with the reason in error

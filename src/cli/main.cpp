@@ -65,6 +65,8 @@ int PrintUsage(FILE* to) {
         << "  --no-read-pause          read pictures as fast as they come, without the pause\n"
         << "                           of 10 ms after each read that keeps one picture near\n"
         << "                           10 MB/s\n"
+        << "  --save-text              write each downloaded post's title, author, time,\n"
+        << "                           address, tags and text into \"帖子.txt\" in its album\n"
         << "  --work-folder DIR        keep the program's files (below) in DIR, created when\n"
         << "                           missing, instead of " << WorkFolderPlace() << "\n"
         << "\naddresses (URL):\n"

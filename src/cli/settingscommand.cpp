@@ -47,7 +47,8 @@ int RunSettingsCommand(const QStringList& args, const GlobalOptions& options) {
         << "pageIntervalMs: " << session.state.moreSettings.pageIntervalMs << '\n'
         << "apiIntervalMs: " << session.state.moreSettings.apiIntervalMs << '\n'
         << "pauseAfterRead: " << int(session.state.moreSettings.pauseAfterRead) << '\n'
-        << "limitRateKBps: " << session.state.moreSettings.limitRateKBps << '\n';
+        << "limitRateKBps: " << session.state.moreSettings.limitRateKBps << '\n'
+        << "saveText: " << int(session.state.moreSettings.saveText) << '\n';
     PrintRecentList(out, "recentUrls", data.recentUrls);
     PrintRecentList(out, "recentPaths", data.recentPaths);
     return 0;

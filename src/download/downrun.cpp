@@ -8,12 +8,15 @@
 #include "download/pictureworkers.h"
 #include "download/poolcontrol.h"
 #include "download/postprefetch.h"
+#include "download/posttextfile.h"
 #include "download/rundispatcher.h"
 #include "model/jobwindow.h"
 #include "net/transferrate.h"
 #include "settings/jobsettings.h"
 #include "sites/servicemessages.h"
 #include "state/appstate.h"
+
+#include <QDir>
 
 #include <deque>
 #include <memory>
@@ -211,6 +214,8 @@ class RunDriver {
                 if (ended->completed() < album.result.tally.pictures)
                     album.result.failure = PageFailure::Stopped;
             }
+            if (album.result.failure == PageFailure::None)
+                savePostText(album);
             tally_ += album.result.tally;
             window_.albumFinished({album.albumIndex, album.result.failure,
                                    album.result.tally.pictures, album.result.tally.failed});
@@ -218,6 +223,16 @@ class RunDriver {
                 window_.messageBox(album.message);
             pending_.pop_front();
         }
+    }
+
+    // After the album's pictures: a text post without any gets its folder for the text alone.
+    void savePostText(const PendingAlbum& album) {
+        const ST_PERLISTRECORD& record = state_.listed.albumList.at(album.albumIndex);
+        if (!settings_.more.saveText || !record.text || (settings_.save.options & OPT_THUNDERONLY))
+            return;
+        if (!WritePostTextFile(album.folder, settings_.save, record))
+            window_.messageBox(QStringLiteral("无法写入“%1”的帖子文字：%2")
+                                   .arg(record.name, QDir::toNativeSeparators(album.folder)));
     }
 
     AppState& state_;

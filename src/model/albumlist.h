@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/posttext.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -40,6 +42,8 @@ struct ST_PERLISTRECORD {
     // Set when the post's pictures come from the interface's call for the one post, made when
     // the album is downloaded: the listing gave only the first.
     std::optional<PostNumbers> detailPost;
+    // What the post says, when the listing gave it.
+    std::optional<PostText> text;
 };
 
 // The albums of the last listing, in the order they were added. Owns its records.

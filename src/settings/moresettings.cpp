@@ -14,6 +14,7 @@ const QString apiBaseKey = QStringLiteral("list/apiBase");
 const QString videosKey = QStringLiteral("download/videos");
 const QString oneAlbumKey = QStringLiteral("download/oneAlbumAtATime");
 const QString readPauseKey = QStringLiteral("download/pauseAfterRead");
+const QString saveTextKey = QStringLiteral("download/saveText");
 const QString limitRateKey = QStringLiteral("download/limitRateKBps");
 
 // The value under key when it is a whole number from min to max; otherwise fallback.
@@ -46,6 +47,7 @@ ST_MORESETTINGS LoadMoreSettings(const QString& workFolder) {
     settings.oneAlbumAtATime = ReadNumber(file, oneAlbumKey, 0, 1, 0) == 1;
     settings.pauseAfterRead = ReadNumber(file, readPauseKey, 0, 1, 1) == 1;
     settings.limitRateKBps = ReadNumber(file, limitRateKey, 0, LIMIT_RATE_MAX_KBPS, 0);
+    settings.saveText = ReadNumber(file, saveTextKey, 0, 1, 0) == 1;
     return settings;
 }
 
@@ -62,6 +64,7 @@ bool SaveMoreSettings(const ST_MORESETTINGS& settings, const QString& workFolder
     file.setValue(oneAlbumKey, int(settings.oneAlbumAtATime));
     file.setValue(readPauseKey, int(settings.pauseAfterRead));
     file.setValue(limitRateKey, settings.limitRateKBps);
+    file.setValue(saveTextKey, int(settings.saveText));
     file.sync();
     return file.status() == QSettings::NoError;
 }

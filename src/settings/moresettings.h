@@ -30,6 +30,9 @@ struct ST_MORESETTINGS {
     bool pauseAfterRead = true;
     // "限速": KB a second for all of a run's transfers together; 0: no limit.
     int limitRateKBps = 0;
+    // "保存帖子文字": each downloaded album's post, its facts and its text, in a text file
+    // beside its pictures.
+    bool saveText = false;
 };
 
 // The limits of what the settings take.

@@ -100,6 +100,17 @@ void ReadPictures(const QJsonObject& post, bool withVideos, AppPost& read) {
         read.cover = SmallCopy(read.pictures.first());
 }
 
+// A text post's text is its content; a photo post's, its caption (often the content again).
+void ReadText(const QJsonObject& post, AppPost& read) {
+    const QString content = post.value(QLatin1String("content")).toString();
+    const QString caption = post.value(QLatin1String("caption")).toString();
+    read.text.html = read.type == TEXT_POST || caption.isEmpty() ? content : caption;
+    for (const QJsonValue& tag : post.value(QLatin1String("tagList")).toArray())
+        read.text.tags.append(tag.toString());
+    for (const QJsonValue& caption : ArrayInText(post.value(QLatin1String("photoCaptions"))))
+        read.text.photoCaptions.append(caption.toString());
+}
+
 } // namespace
 
 AppPost ReadAppPost(const QJsonObject& post, bool withVideos) {
@@ -118,6 +129,7 @@ AppPost ReadAppPost(const QJsonObject& post, bool withVideos) {
     if (read.title.isEmpty())
         read.title = read.permalink;
     ReadPictures(post, withVideos, read);
+    ReadText(post, read);
     return read;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/posttext.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -17,6 +19,7 @@ struct AppPost {
     QString blogName;       // the blog's address word: "name" of name.lofter.com
     QString blogNickName;   // the blog's title, its author as readers know them
     qint64 publishTime = 0; // milliseconds since 1970; 0 when unknown
+    PostText text;
 };
 
 // Reads one post object. Videos are taken as pictures only when withVideos is set.

@@ -11,5 +11,6 @@ ST_PERLISTRECORD PostAlbum(const AppPost& post, const QString& pageUrl) {
     album.author = post.blogNickName;
     album.authorBlog = post.blogName;
     album.publishTime = post.publishTime;
+    album.text = post.text;
     return album;
 }

@@ -18,9 +18,9 @@ const QStringList firstRunLines = {
     "options: 0x0200",  "nameBase: 0",          "albumFolderMode: 0", "filePrefix: ",
     "fileSuffix: ",     "replaceFrom: ",        "replaceTo: ",        "albumPrefix: ",
     "albumSuffix: ",    "pageIntervalMs: 3000", "apiIntervalMs: 0",   "pauseAfterRead: 1",
-    "limitRateKBps: 0", "recentUrls[0]: ",      "recentUrls[1]: ",    "recentUrls[2]: ",
-    "recentUrls[3]: ",  "recentUrls[4]: ",      "recentPaths[0]: ",   "recentPaths[1]: ",
-    "recentPaths[2]: ", "recentPaths[3]: ",     "recentPaths[4]: "};
+    "limitRateKBps: 0", "saveText: 0",          "recentUrls[0]: ",    "recentUrls[1]: ",
+    "recentUrls[2]: ",  "recentUrls[3]: ",      "recentUrls[4]: ",    "recentPaths[0]: ",
+    "recentPaths[1]: ", "recentPaths[2]: ",     "recentPaths[3]: ",   "recentPaths[4]: "};
 
 class SettingsCommandTest : public ::testing::Test {
   protected:
@@ -92,7 +92,7 @@ TEST_F(SettingsCommandTest, EditedFileIsBroughtWithinLimitsToldAndPrinted) {
 
 // "--help" after any verb is the verb's help, never an argument.
 // 0, negative and huge limits are none; a limit that is no number is a malformed command line.
-TEST_F(SettingsCommandTest, TheRunsRateLimitAndReadPauseComeFromTheCommandLine) {
+TEST_F(SettingsCommandTest, TheRunsRateLimitReadPauseAndSaveTextComeFromTheCommandLine) {
     const struct {
         QStringList args;
         int exitCode;
@@ -107,7 +107,8 @@ TEST_F(SettingsCommandTest, TheRunsRateLimitAndReadPauseComeFromTheCommandLine) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        const CliRun run = RunCli(c.args + QStringList{"settings", "--no-read-pause"}, dir.path());
+        const CliRun run =
+            RunCli(c.args + QStringList{"settings", "--no-read-pause", "--save-text"}, dir.path());
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
         if (!c.limitLine) {
             EXPECT_TRUE(run.err.contains("--limit-rate")) << run.err.toStdString();
@@ -116,6 +117,7 @@ TEST_F(SettingsCommandTest, TheRunsRateLimitAndReadPauseComeFromTheCommandLine) 
         const QStringList lines = QString::fromUtf8(run.out).split('\n');
         EXPECT_TRUE(lines.contains(QString::fromLatin1(c.limitLine))) << run.out.toStdString();
         EXPECT_TRUE(lines.contains("pauseAfterRead: 0")) << run.out.toStdString();
+        EXPECT_TRUE(lines.contains("saveText: 1")) << run.out.toStdString();
     }
 }
 

@@ -109,6 +109,9 @@ CDlgDownSet::CDlgDownSet(ST_DOWNPARAM& record, ST_MORESETTINGS& more, QWidget* p
     addCheckBox(IDC_READPAUSE, QStringLiteral("读取后暂停"), more.pauseAfterRead,
                 QStringLiteral("每读取一块数据后暂停10毫秒，单张图片的速度约在10MB/s以内；"
                                "不选时按线路的速度读取。"));
+    addCheckBox(IDC_SAVETEXT, QStringLiteral("保存帖子文字"), more.saveText,
+                QStringLiteral("在相册文件夹里另存“帖子.txt”：标题、作者、发布时间、地址、"
+                               "标签和帖子的文字。"));
     auto* ok = new QPushButton(QStringLiteral("确 定"), this);
     ok->setDefault(true);
     controls_.insert(IDC_OK, ok);
@@ -153,6 +156,7 @@ void CDlgDownSet::OnOK() {
     more_.downloadVideos = static_cast<const QCheckBox*>(control(IDC_VIDEOS))->isChecked();
     more_.oneAlbumAtATime = static_cast<const QCheckBox*>(control(IDC_ONEALBUM))->isChecked();
     more_.pauseAfterRead = static_cast<const QCheckBox*>(control(IDC_READPAUSE))->isChecked();
+    more_.saveText = static_cast<const QCheckBox*>(control(IDC_SAVETEXT))->isChecked();
     more_.limitRateKBps = limitRate;
     accept();
 }

@@ -24,6 +24,7 @@ class CDlgDownSet : public QDialog {
         IDC_LIMITRATE = 1010,
         IDC_READPAUSE = 1011,
         IDC_APIINTERVAL = 1012,
+        IDC_SAVETEXT = 1013,
         IDC_OK = 1023,
     };
 

@@ -1,0 +1,54 @@
+#include "download/posttextfile.h"
+
+#include "download/pathfit.h"
+#include "model/albumlist.h"
+#include "model/filename.h"
+#include "net/urlparse.h"
+#include "settings/softdata.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QSaveFile>
+#include <QTimeZone>
+
+QString PostTextFileName(const ST_SAVEPARAM& params, const ST_PERLISTRECORD& album) {
+    if (params.albumFolderMode == 0)
+        return QStringLiteral("帖子.txt");
+    QString name = album.name;
+    CleanFileName(name, 0, false);
+    return FitNameComponent(name, QStringLiteral(".txt"));
+}
+
+QByteArray PostTextFileContent(const ST_PERLISTRECORD& album) {
+    QStringList lines{QStringLiteral("标题：") + album.name};
+    if (!album.author.isEmpty() || !album.authorBlog.isEmpty()) {
+        const bool both = !album.author.isEmpty() && !album.authorBlog.isEmpty();
+        lines << QStringLiteral("作者：") + album.author +
+                     (both ? QStringLiteral("（%1）").arg(album.authorBlog) : album.authorBlog);
+    }
+    if (album.publishTime > 0) {
+        // The service's calendar is China's.
+        lines << QStringLiteral("发布时间：") +
+                     QDateTime::fromMSecsSinceEpoch(album.publishTime, QTimeZone(8 * 3600))
+                         .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    }
+    lines << QStringLiteral("地址：") + QString::fromLatin1(ParseUrl(album.pageUrl));
+    if (album.text && !album.text->tags.isEmpty())
+        lines << QStringLiteral("标签：") + album.text->tags.join(QStringLiteral("，"));
+    if (album.text) {
+        const int pictures = album.listedPictures ? int(album.listedPictures->size()) : 0;
+        const QString text = PlainPostText(*album.text, pictures);
+        if (!text.isEmpty())
+            lines << QString() << text;
+    }
+    return (lines.join(u'\n') + u'\n').toUtf8();
+}
+
+bool WritePostTextFile(const QString& folder, const ST_SAVEPARAM& params,
+                       const ST_PERLISTRECORD& album) {
+    if (!QDir().mkpath(folder))
+        return false;
+    QSaveFile file(QDir(folder).filePath(PostTextFileName(params, album)));
+    return file.open(QIODevice::WriteOnly) && file.write(PostTextFileContent(album)) >= 0 &&
+           file.commit();
+}

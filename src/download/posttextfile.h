@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+struct ST_PERLISTRECORD;
+struct ST_SAVEPARAM;
+
+// "保存帖子文字": a downloaded album's post in a UTF-8 text file in the album's folder, "帖子.txt",
+// or "<album>.txt" when the save settings put albums into one folder: the title, the author,
+// the publish time, the post's address and tags, then its text as plain lines.
+
+QString PostTextFileName(const ST_SAVEPARAM& params, const ST_PERLISTRECORD& album);
+QByteArray PostTextFileContent(const ST_PERLISTRECORD& album);
+
+// Writes the file of an album whose listing gave its text into folder (made when missing),
+// replacing an earlier one whole; false when it could not be written.
+bool WritePostTextFile(const QString& folder, const ST_SAVEPARAM& params,
+                       const ST_PERLISTRECORD& album);

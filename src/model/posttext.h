@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What a post says beside its pictures, as a listing gave it.
+struct PostText {
+    QString html;              // a text post's content, or a photo post's caption
+    QStringList tags;          // in the post's order
+    QStringList photoCaptions; // one per picture of the post, in order
+};
+
+// The post's text as plain lines: paragraphs and line breaks kept, tags dropped, entities
+// decoded, each picture in the text marked "[图片N]" where it stands with its caption after the
+// mark. Pictures beyond those the text shows (a photo post's) follow it, each with its mark and
+// caption, up to pictureCount.
+QString PlainPostText(const PostText& text, int pictureCount);
