@@ -228,7 +228,7 @@ class RunDriver {
     // After the album's pictures: a text post without any gets its folder for the text alone.
     void savePostText(const PendingAlbum& album) {
         const ST_PERLISTRECORD& record = state_.listed.albumList.at(album.albumIndex);
-        if (!settings_.more.saveText || !record.text || (settings_.save.options & OPT_THUNDERONLY))
+        if (!settings_.more.saveText || (settings_.save.options & OPT_THUNDERONLY))
             return;
         if (!WritePostTextFile(album.folder, settings_.save, record))
             window_.messageBox(QStringLiteral("无法写入“%1”的帖子文字：%2")

@@ -49,6 +49,8 @@ bool OfferAlbumPictures(AppState& state, JobWindow& window, const ST_SAVEPARAM& 
     const std::optional<AppPost> post = ReadPostDetail(page.bytes, withVideos);
     if (!post)
         return false;
+    // The tag's list gave only a glimpse of the post; its own call gives what it says.
+    state.listed.albumList.at(albumIndex).text = post->text;
     window.picturesCounted(albumIndex, int(post->pictures.size()));
     OfferLofterPictures(state, window, params, albumIndex, post->pictures);
     return true;

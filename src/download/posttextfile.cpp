@@ -36,8 +36,7 @@ QByteArray PostTextFileContent(const ST_PERLISTRECORD& album) {
     if (album.text && !album.text->tags.isEmpty())
         lines << QStringLiteral("标签：") + album.text->tags.join(QStringLiteral("，"));
     if (album.text) {
-        const int pictures = album.listedPictures ? int(album.listedPictures->size()) : 0;
-        const QString text = PlainPostText(*album.text, pictures);
+        const QString text = PlainPostText(*album.text);
         if (!text.isEmpty())
             lines << QString() << text;
     }

@@ -13,7 +13,7 @@ struct ST_SAVEPARAM;
 QString PostTextFileName(const ST_SAVEPARAM& params, const ST_PERLISTRECORD& album);
 QByteArray PostTextFileContent(const ST_PERLISTRECORD& album);
 
-// Writes the file of an album whose listing gave its text into folder (made when missing),
-// replacing an earlier one whole; false when it could not be written.
+// Writes the album's file into folder (made when missing), replacing an earlier one whole; a
+// listing that gave no text gives the post's facts alone. False when it could not be written.
 bool WritePostTextFile(const QString& folder, const ST_SAVEPARAM& params,
                        const ST_PERLISTRECORD& album);

@@ -98,6 +98,6 @@ class Converter {
 
 } // namespace
 
-QString PlainPostText(const PostText& text, int pictureCount) {
-    return Converter(text).convert(text.html, pictureCount);
+QString PlainPostText(const PostText& text) {
+    return Converter(text).convert(text.html, text.pictureCount);
 }

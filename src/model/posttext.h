@@ -8,10 +8,11 @@ struct PostText {
     QString html;              // a text post's content, or a photo post's caption
     QStringList tags;          // in the post's order
     QStringList photoCaptions; // one per picture of the post, in order
+    int pictureCount = 0;      // of the post itself
 };
 
 // The post's text as plain lines: paragraphs and line breaks kept, tags dropped, entities
 // decoded, each picture in the text marked "[图片N]" where it stands with its caption after the
 // mark. Pictures beyond those the text shows (a photo post's) follow it, each with its mark and
-// caption, up to pictureCount.
-QString PlainPostText(const PostText& text, int pictureCount);
+// caption.
+QString PlainPostText(const PostText& text);

@@ -90,6 +90,8 @@ void ReadPictures(const QJsonObject& post, bool withVideos, AppPost& read) {
         read.note = QStringLiteral("类型%1帖子").arg(read.type);
         break;
     }
+    read.pictures.removeAll(QString());
+    read.text.pictureCount = int(read.pictures.size());
     // A paid extra the signed-in user bought comes after the post's own pictures.
     for (const QJsonValue& extra : post.value(QLatin1String("returnContent")).toArray()) {
         for (const QJsonValue& image : ArrayInText(extra.toObject().value(QLatin1String("images"))))

@@ -18,8 +18,8 @@ class PlainPostTextTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(PlainPostTextTest, KeepsLinesMarksPicturesAndDropsTheMarkup) {
     const TextCase& c = GetParam();
-    const PostText text{QString::fromUtf8(c.html), {}, c.captions};
-    EXPECT_EQ(PlainPostText(text, c.pictures), QString::fromUtf8(c.text));
+    const PostText text{QString::fromUtf8(c.html), {}, c.captions, c.pictures};
+    EXPECT_EQ(PlainPostText(text), QString::fromUtf8(c.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,9 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlainPostText, DeepAndLongMarkupIsReadWhole) {
     const QString deep =
         QString("<div>").repeated(10000) + "深" + QString("</div>").repeated(10000);
-    EXPECT_EQ(PlainPostText({deep, {}, {}}, 0), QStringLiteral("深"));
+    EXPECT_EQ(PlainPostText({deep, {}, {}, 0}), QStringLiteral("深"));
     const QString longText = QStringLiteral("<p>字</p>").repeated(1000000);
-    EXPECT_EQ(PlainPostText({longText, {}, {}}, 0).count(u'字'), 1000000);
+    EXPECT_EQ(PlainPostText({longText, {}, {}, 0}).count(u'字'), 1000000);
 }
 
 } // namespace

@@ -49,6 +49,18 @@ TEST_F(PostTextTest, EachAlbumGetsItsPostsTextFile) {
               QStringList({"", "只有文字。", "", "<完>", ""}));
 }
 
+// A tag's list gives a glimpse of each post; the text comes from the post's own call.
+TEST_F(PostTextTest, ATagsAlbumsTakeTheTextFromThePostsOwnCall) {
+    Serve(PhotoAndTextPosts());
+    const CliRun run =
+        Cli({"download", Base() + "tag/" + QUrl::toPercentEncoding(QStringLiteral("水墨")),
+             "--save-text", "--to", saves.path()});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = FileLines(saves.filePath(QStringLiteral("水墨/山水/帖子.txt")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("雨后&晴"))) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("[图片1] 远山"))) << lines.join('|').toStdString();
+}
+
 TEST_F(PostTextTest, AlbumsInOneFolderGetOneFileEachAndNothingWithoutTheSetting) {
     Serve(PhotoAndTextPosts());
     const CliRun run = Cli({"download", Base() + "ink/", "--source", "app", "--save-text",
