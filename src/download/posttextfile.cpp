@@ -16,7 +16,10 @@ QString PostTextFileName(const ST_SAVEPARAM& params, const ST_PERLISTRECORD& alb
         return QStringLiteral("帖子.txt");
     QString name = album.name;
     CleanFileName(name, 0, false);
-    return FitNameComponent(name, QStringLiteral(".txt"));
+    // "<album>.txt" beside it holds the pictures' original names when those are kept.
+    const bool originalNames = params.options & OPT_ORIGNAMEFILE;
+    return FitNameComponent(name,
+                            originalNames ? QStringLiteral(" 帖子.txt") : QStringLiteral(".txt"));
 }
 
 QByteArray PostTextFileContent(const ST_PERLISTRECORD& album) {

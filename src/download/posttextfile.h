@@ -7,8 +7,9 @@ struct ST_PERLISTRECORD;
 struct ST_SAVEPARAM;
 
 // "保存帖子文字": a downloaded album's post in a UTF-8 text file in the album's folder, "帖子.txt",
-// or "<album>.txt" when the save settings put albums into one folder: the title, the author,
-// the publish time, the post's address and tags, then its text as plain lines.
+// or "<album>.txt" when the save settings put albums into one folder ("<album> 帖子.txt" when
+// "<album>.txt" keeps the pictures' original names): the title, the author, the publish time,
+// the post's address and tags, then its text as plain lines.
 
 QString PostTextFileName(const ST_SAVEPARAM& params, const ST_PERLISTRECORD& album);
 QByteArray PostTextFileContent(const ST_PERLISTRECORD& album);

@@ -70,6 +70,14 @@ TEST_F(PostTextTest, AlbumsInOneFolderGetOneFileEachAndNothingWithoutTheSetting)
         QDir(saves.filePath(QStringLiteral("墨"))).entryList({"*.txt"}, QDir::Files);
     EXPECT_EQ(texts, QStringList({"山水.txt", "随笔.txt"}));
 
+    // The pictures' original names keep "<album>.txt"; the post's text goes beside them.
+    QTemporaryDir named;
+    const CliRun both = Cli({"download", Base() + "ink/", "--source", "app", "--save-text",
+                             "--no-album-folder", "--orig-names", "--to", named.path()});
+    EXPECT_EQ(both.exitCode, 0) << both.err.toStdString();
+    EXPECT_EQ(QDir(named.filePath(QStringLiteral("墨"))).entryList({"*.txt"}, QDir::Files),
+              QStringList({"山水 帖子.txt", "山水.txt", "随笔 帖子.txt"}));
+
     QTemporaryDir plain;
     const CliRun without =
         Cli({"download", Base() + "ink/", "--source", "app", "--to", plain.path()});
