@@ -375,13 +375,17 @@ class Parser {
         const QChar quote = text_[at_++];
         QString text;
         while (at_ < text_.size()) {
+            // The plain run up to the next quote or escape goes over whole.
+            qsizetype plain = at_;
+            while (plain < text_.size() && text_[plain] != quote && text_[plain] != u'\\')
+                ++plain;
+            text += text_.sliced(at_, plain - at_);
+            at_ = plain;
+            if (at_ >= text_.size())
+                break;
             const QChar c = text_[at_++];
             if (c == quote)
                 return text;
-            if (c != u'\\') {
-                text += c;
-                continue;
-            }
             if (at_ >= text_.size())
                 break;
             const QChar escaped = text_[at_++];
