@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int STATUS_OK = 200;
-constexpr int STATUS_NO_BLOG = 4200;
 
 } // namespace
 
@@ -26,7 +25,7 @@ AppPage ReadAppPage(const QByteArray& reply, bool withVideos) {
     if (!status.isDouble())
         return page;
     page.status = status.toInt();
-    if (page.status == STATUS_NO_BLOG) {
+    if (page.status == APP_STATUS_NO_BLOG) {
         page.kind = AppPage::NoBlog;
         return page;
     }

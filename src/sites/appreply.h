@@ -13,6 +13,8 @@
 // The listing call's path below the interface's base address.
 inline const QString APP_LIST_PATH = QStringLiteral("/v2.0/blogHomePage.api");
 constexpr int APP_PAGE_SIZE = 200;
+// The interface's status for a blog that does not exist.
+constexpr int APP_STATUS_NO_BLOG = 4200;
 
 // The form body asking for the posts of blogDomain ("name.lofter.com") from offset on.
 QByteArray AppListRequestBody(const QString& blogDomain, qint64 offset);

@@ -2,6 +2,8 @@
 
 #include "model/albumrow.h"
 #include "model/jobwindow.h"
+#include "sites/listmessages.h"
+#include "sites/servicemessages.h"
 #include "state/appstate.h"
 
 bool ListedAlbums::add(const QString& permalink, const ST_PERLISTRECORD& album) {
@@ -28,4 +30,25 @@ ServiceFetch ListingFetch(AppState& state, JobWindow& window) {
         window.waiting(WaitReason::RateLimited, seconds);
     };
     return fetch;
+}
+
+void ReportListingFailure(PageFailure failure, const QString& url, const QString& errorMessage,
+                          JobWindow& window) {
+    switch (failure) {
+    case PageFailure::Unreachable:
+        window.messageBox(BlogUnreachableMessage());
+        break;
+    case PageFailure::ServerError:
+    case PageFailure::TooLarge:
+        window.messageBox(errorMessage);
+        break;
+    case PageFailure::SignInNeeded:
+        window.messageBox(SignInMessage(url));
+        break;
+    case PageFailure::RateLimited:
+        window.messageBox(RateLimitedMessage());
+        break;
+    default:
+        break;
+    }
 }

@@ -28,3 +28,8 @@ class ListedAlbums {
 
 // How a listing fetches the service: it ends when the user stops it, and shows its waits.
 ServiceFetch ListingFetch(AppState& state, JobWindow& window);
+
+// Tells the user why a page of the service could not be read; a stop needs no word. An error
+// status is told as errorMessage says.
+void ReportListingFailure(PageFailure failure, const QString& url, const QString& errorMessage,
+                          JobWindow& window);

@@ -16,29 +16,6 @@ namespace {
 
 const QString archiveTitlePrefix = QStringLiteral("归档 - ");
 
-// Tells the user why a page of the service could not be read; a stop needs no word. An error
-// status is told as errorMessage says.
-void ReportFailure(PageFailure failure, const QString& url, const QString& errorMessage,
-                   JobWindow& window) {
-    switch (failure) {
-    case PageFailure::Unreachable:
-        window.messageBox(BlogUnreachableMessage());
-        break;
-    case PageFailure::ServerError:
-    case PageFailure::TooLarge:
-        window.messageBox(errorMessage);
-        break;
-    case PageFailure::SignInNeeded:
-        window.messageBox(SignInMessage(url));
-        break;
-    case PageFailure::RateLimited:
-        window.messageBox(RateLimitedMessage());
-        break;
-    default:
-        break;
-    }
-}
-
 class ArchiveReader {
   public:
     ArchiveReader(const QString& blogAddress, AppState& state, JobWindow& window)
@@ -60,7 +37,7 @@ class ArchiveReader {
         const ServicePage page = FetchServicePage(request, fetch_);
         if (page.failure != PageFailure::None) {
             failure_ = page.failure;
-            ReportFailure(failure_, request.url, errorMessage, window_);
+            ReportListingFailure(failure_, request.url, errorMessage, window_);
         }
         return page.text;
     }

@@ -2,6 +2,7 @@
 
 #include "model/jobwindow.h"
 #include "settings/moresettings.h"
+#include "sites/appreply.h"
 #include "sites/interfacelisting.h"
 #include "sites/lofterapp.h"
 
@@ -41,6 +42,10 @@ class BlogLikesReader {
         for (qint64 offset = 0;; offset += PAGE_SIZE) {
             const InterfaceReply reply =
                 listing_.client().call(likesPath, LikesRequestBody(domain_, offset));
+            if (reply.kind == InterfaceReply::Failed && reply.status == APP_STATUS_NO_BLOG) {
+                window_.messageBox(QStringLiteral("博客%1不存在。").arg(blogName_));
+                return PageFailure::BlogNotFound;
+            }
             if (reply.kind == InterfaceReply::Failed && offset == 0) {
                 window_.messageBox(QStringLiteral("博客%1的喜欢没有公开，无法读取（%2，%3）。")
                                        .arg(blogName_, reply.message.isEmpty()

@@ -6,7 +6,6 @@
 #include "sites/interfacelisting.h"
 #include "sites/listedalbums.h"
 #include "sites/remotecall.h"
-#include "sites/servicemessages.h"
 #include "sites/servicepage.h"
 
 #include <QJsonArray>
@@ -100,18 +99,8 @@ class MyLikesReader {
     }
 
     PageFailure failed(PageFailure failure) {
-        switch (failure) {
-        case PageFailure::SignInNeeded:
-            window_.messageBox(SignInMessage(likesAddress_));
-            break;
-        case PageFailure::RateLimited:
-            window_.messageBox(RateLimitedMessage());
-            break;
-        case PageFailure::Stopped:
-            break;
-        default:
-            window_.messageBox(QStringLiteral("无法读取喜欢列表：LOFTER没有回应。"));
-        }
+        ReportListingFailure(failure, likesAddress_,
+                             QStringLiteral("无法读取喜欢列表：LOFTER的回答出错。"), window_);
         return failure;
     }
 

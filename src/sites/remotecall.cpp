@@ -124,7 +124,8 @@ class Parser {
             if (!value)
                 return;
             // Looked up after the value: an inline literal adds nodes, which moves them.
-            if (HasField(nodes_.value(target), field))
+            if (const auto node = nodes_.constFind(target);
+                node != nodes_.cend() && HasField(*node, field))
                 declare(target, {});
             nodes_[target].fields.append({field, *value});
         } else {

@@ -90,6 +90,11 @@ TEST_F(LikesTest, ABlogsPublicLikesAreListedThroughTheInterface) {
     EXPECT_EQ(hidden.exitCode, 1);
     EXPECT_TRUE(QString::fromUtf8(hidden.err).contains(QStringLiteral("没有公开")))
         << hidden.err.toStdString();
+
+    const CliRun unknown = Cli({"list", "--likes", Base() + "nosuch/"});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(unknown.err).contains(QStringLiteral("博客nosuch不存在")))
+        << unknown.err.toStdString();
 }
 
 // The login cookie of the phone app reaches the interface as its sign-in header: a bought extra's
