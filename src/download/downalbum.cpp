@@ -35,8 +35,7 @@ PageFailure CollectPictures(AppState& state, RunContext& run, int albumIndex) {
         [&state, &run] { return RunStopped(state, run.control); });
     if (page.failure != PageFailure::None)
         return page.failure;
-    if (!OfferAlbumPictures(state, window, run.settings.save, run.settings.more.downloadVideos,
-                            albumIndex, page))
+    if (!OfferAlbumPictures(state, window, run.settings.save, run.settings.more, albumIndex, page))
         return PageFailure::ServerError;
     return PageFailure::None;
 }

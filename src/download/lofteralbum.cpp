@@ -1,19 +1,24 @@
 #include "download/lofteralbum.h"
 
 #include "download/picturejob.h"
+#include "model/filename.h"
 #include "model/jobwindow.h"
 #include "settings/moresettings.h"
 #include "sites/lofterdetail.h"
 #include "sites/lofterpost.h"
 #include "sites/lofterpostpictures.h"
+#include "sites/lofterposttext.h"
 #include "sites/pictureaddress.h"
 #include "state/appstate.h"
 
-void GetLofterPictures(AppState& state, JobWindow& window, const ST_SAVEPARAM& params,
-                       int albumIndex, const QString& pageText) {
-    const QStringList pictures = LofterPostPictures(pageText);
+int GetLofterPictures(AppState& state, JobWindow& window, const ST_SAVEPARAM& params,
+                      int albumIndex, const QString& pageText) {
+    QString decoded = pageText;
+    DecodeHtmlEntities(decoded);
+    const QStringList pictures = LofterPostPictures(decoded);
     window.picturesCounted(albumIndex, int(pictures.size()));
     OfferLofterPictures(state, window, params, albumIndex, pictures);
+    return int(pictures.size());
 }
 
 void OfferLofterPictures(AppState& state, JobWindow& window, const ST_SAVEPARAM& params,
@@ -41,16 +46,19 @@ PageReading AlbumPageReading(const ST_PERLISTRECORD& album, const ST_MORESETTING
 }
 
 bool OfferAlbumPictures(AppState& state, JobWindow& window, const ST_SAVEPARAM& params,
-                        bool withVideos, int albumIndex, const ServicePage& page) {
-    if (!state.listed.albumList.at(albumIndex).detailPost) {
-        GetLofterPictures(state, window, params, albumIndex, page.text);
+                        const ST_MORESETTINGS& settings, int albumIndex, const ServicePage& page) {
+    ST_PERLISTRECORD& album = state.listed.albumList.at(albumIndex);
+    if (!album.detailPost) {
+        const int pictures = GetLofterPictures(state, window, params, albumIndex, page.text);
+        if (settings.saveText && !album.text)
+            album.text = LofterPostPageText(page.text, pictures, album.name);
         return true;
     }
-    const std::optional<AppPost> post = ReadPostDetail(page.bytes, withVideos);
+    const std::optional<AppPost> post = ReadPostDetail(page.bytes, settings.downloadVideos);
     if (!post)
         return false;
     // The tag's list gave only a glimpse of the post; its own call gives what it says.
-    state.listed.albumList.at(albumIndex).text = post->text;
+    album.text = post->text;
     window.picturesCounted(albumIndex, int(post->pictures.size()));
     OfferLofterPictures(state, window, params, albumIndex, post->pictures);
     return true;

@@ -14,6 +14,11 @@ bool EndsALine(QStringView tag) {
     return tag.compare(u"br", Qt::CaseInsensitive) == 0 || block.match(tag.toString()).hasMatch();
 }
 
+bool IsUnreadElement(QStringView name) {
+    return name.compare(u"script", Qt::CaseInsensitive) == 0 ||
+           name.compare(u"style", Qt::CaseInsensitive) == 0;
+}
+
 // "p", "/p" or "br" of "<br/>".
 QString TagName(QStringView tag) {
     qsizetype end = tag.startsWith(u'/') ? 1 : 0;
@@ -36,11 +41,24 @@ class Converter {
                 at = end;
                 continue;
             }
+            if (QStringView(html).sliced(at).startsWith(u"<!--")) {
+                const qsizetype close = html.indexOf(QLatin1String("-->"), at + 4);
+                at = close < 0 ? html.size() : close + 3;
+                continue;
+            }
             const qsizetype close = html.indexOf(u'>', at);
             if (close < 0)
                 break; // a tag cut short: what came before is the text
-            tag(QStringView(html).sliced(at + 1, close - at - 1));
+            const QStringView inside = QStringView(html).sliced(at + 1, close - at - 1);
+            tag(inside);
             at = close + 1;
+            // A page's scripts and styles are no text; their ends are found by name.
+            const QString name = TagName(inside);
+            if (IsUnreadElement(name) && !inside.endsWith(u'/')) {
+                const qsizetype end =
+                    html.indexOf(QStringLiteral("</") + name, at, Qt::CaseInsensitive);
+                at = end < 0 ? html.size() : end;
+            }
         }
         for (int picture = pictures_; picture < pictureCount; ++picture)
             mark();

@@ -90,7 +90,8 @@ QString DecodedText(const CUrlResponse& response, unsigned textOptions, qsizetyp
     if (response.compressed)
         TrimByMarkers(bytes, response.skipToMarker, response.stopAtMarker);
     QString text = Convert(std::move(bytes), response.headers, textOptions);
-    DecodeHtmlEntities(text);
+    if (!(textOptions & TEXT_KEEPENTITIES))
+        DecodeHtmlEntities(text);
     return text;
 }
 

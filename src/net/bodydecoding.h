@@ -8,8 +8,9 @@ enum : unsigned {
     TEXT_UTF8 = 0x02,
     TEXT_EUCKR = 0x04,
     TEXT_BIG5 = 0x08,
-    TEXT_AUTO = 0x10,    // UTF-8 when IsUtf8 accepts the bytes, else GBK
-    TEXT_KEEPNUL = 0x20, // for a reply declared GBK: NUL bytes do not end the text
+    TEXT_AUTO = 0x10,         // UTF-8 when IsUtf8 accepts the bytes, else GBK
+    TEXT_KEEPNUL = 0x20,      // for a reply declared GBK: NUL bytes do not end the text
+    TEXT_KEEPENTITIES = 0x40, // entities as written, so that markup and text stay apart
 };
 
 // The most a body may take in memory, as received or inflated: a reply cannot exhaust memory.

@@ -1,6 +1,7 @@
 #include "sites/interfacepost.h"
 
 #include "model/filename.h"
+#include "sites/jsontext.h"
 #include "sites/pictureaddress.h"
 
 #include <QJsonArray>
@@ -10,15 +11,6 @@
 namespace {
 
 enum PostType { TEXT_POST = 1, PHOTO_POST = 2, MUSIC_POST = 3, VIDEO_POST = 4, ANSWER_POST = 5 };
-
-// Picture lists travel as JSON texts inside the JSON; one that does not parse holds nothing.
-// The service writes some arrays as JSON texts; an array as itself is taken too.
-QJsonArray ArrayInText(const QJsonValue& value) {
-    if (value.isArray())
-        return value.toArray();
-    const QJsonDocument document = QJsonDocument::fromJson(value.toString().toUtf8());
-    return document.isArray() ? document.array() : QJsonArray();
-}
 
 QJsonObject ObjectInText(const QJsonValue& value) {
     const QJsonDocument document = QJsonDocument::fromJson(value.toString().toUtf8());

@@ -8,7 +8,8 @@ ServicePage FetchLofterPost(const QString& pageUrl, const ServiceFetch& fetch) {
     request.url = pageUrl;
     request.headers = QStringLiteral("Accept-Encoding: gzip, deflate");
     // Themes embed their data as UTF-8 JSON; a page in another encoding still reads as before.
-    request.textOptions = TEXT_INFLATE | TEXT_AUTO;
+    // The post's text is read from its markup, where "&lt;" is no tag.
+    request.textOptions = TEXT_INFLATE | TEXT_AUTO | TEXT_KEEPENTITIES;
     request.paced = true;
     return FetchServicePage(request, fetch);
 }

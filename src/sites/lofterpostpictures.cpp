@@ -1,11 +1,12 @@
 #include "sites/lofterpostpictures.h"
 
 #include "model/textutils.h"
+#include "sites/lofterpostpage.h"
 #include "sites/pictureaddress.h"
 
 #include <QHash>
 #include <QJsonArray>
-#include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QRegularExpression>
 
@@ -16,27 +17,16 @@ namespace {
 
 constexpr auto caseless = QRegularExpression::CaseInsensitiveOption;
 
-// The classic theme's post stands between these markers; the avatar before them and the
-// pictures of neighbouring posts after them are not the post's.
-const QString contentStart = QStringLiteral("div class=\"content");
-const QString contentStartLink = QStringLiteral("/view\"");
-const QString contentEnd = QStringLiteral("class=\"nctitle");
 const QString pictureSeparator = QStringLiteral("<img src=\"");
 
 // Avatars and icons are served as thumbnails no larger than this; a post's pictures never are.
 constexpr int largestIconSize = 200;
 
 // Pages of the classic theme keep the list they always gave: every <img src> of the content
-// area, doubles included, and an address the page cuts off as an empty one. A page with either
-// end of the area is such a page; the link marker alone is in every theme's header.
-QStringList ClassicContentAddresses(QString text) {
-    if (!text.contains(contentStart) && !text.contains(contentEnd))
-        return {};
-    SkipPast(contentStart, true, text);
-    SkipPast(contentStartLink, true, text);
-    CutAt(contentEnd, text);
+// area, doubles included, and an address the page cuts off as an empty one.
+QStringList ClassicContentAddresses(const QString& page) {
     QStringList pieces;
-    SplitText(text, pictureSeparator, pieces);
+    SplitText(ClassicContentArea(page), pictureSeparator, pieces);
     QStringList addresses;
     for (qsizetype i = 1; i < pieces.size(); ++i) {
         const qsizetype quote = pieces[i].indexOf(u'"');
@@ -66,42 +56,6 @@ QStringList ImageSources(const QString& html) {
     return CapturedValues(imageSource, html);
 }
 
-// The position of the brace that closes the object opened at `open`; braces inside JSON
-// strings do not count. -1 when the text ends first.
-qsizetype ClosingBrace(QStringView text, qsizetype open) {
-    qsizetype depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (qsizetype i = open; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (escaped)
-            escaped = false;
-        else if (inString && c == u'\\')
-            escaped = true;
-        else if (c == u'"')
-            inString = !inString;
-        else if (!inString && c == u'{')
-            ++depth;
-        else if (!inString && c == u'}' && --depth == 0)
-            return i;
-    }
-    return -1;
-}
-
-// Mobile pages hold the post only as the data their script starts from.
-QStringView InitialDataObject(const QString& page) {
-    static const QRegularExpression assignment(
-        QStringLiteral(R"re(window\.__initialize_data__\s*=\s*\{)re"));
-    const QRegularExpressionMatch match = assignment.match(page);
-    if (!match.hasMatch())
-        return {};
-    const qsizetype open = match.capturedEnd() - 1;
-    const qsizetype close = ClosingBrace(page, open);
-    if (close < 0)
-        return {};
-    return QStringView(page).sliced(open, close - open + 1);
-}
-
 // The service spells the original copy's key "orign".
 QStringList OriginalsOf(const QJsonValue& pictures) {
     QStringList addresses;
@@ -111,8 +65,7 @@ QStringList OriginalsOf(const QJsonValue& pictures) {
 }
 
 QStringList InitialDataAddresses(const QString& page) {
-    const QJsonDocument data = QJsonDocument::fromJson(InitialDataObject(page).toUtf8());
-    const QJsonValue postView = data[u"postData"][u"data"][u"postData"][u"postView"];
+    const QJsonObject postView = InitialPostView(page);
     QStringList addresses = OriginalsOf(postView[u"photoPostView"][u"photoLinks"]);
     addresses += ImageSources(postView[u"textPostView"][u"content"].toString());
     addresses += OriginalsOf(postView[u"answerPostView"][u"images"]);

@@ -61,6 +61,31 @@ TEST_F(PostTextTest, ATagsAlbumsTakeTheTextFromThePostsOwnCall) {
     EXPECT_TRUE(lines.contains(QStringLiteral("[图片1] 远山"))) << lines.join('|').toStdString();
 }
 
+// The archive lists posts without their text; the post page read for the pictures holds it.
+TEST_F(PostTextTest, AlbumsListedFromTheArchiveTakeTheTextFromThePostPage) {
+    fakelofter::Site site = PhotoAndTextPosts();
+    Serve(site);
+    const CliRun run =
+        Cli({"download", Base() + "ink/", "--source", "web", "--save-text", "--to", saves.path()});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString folder = saves.filePath(QStringLiteral("墨/"));
+    EXPECT_EQ(FileLines(folder + QStringLiteral("山水/帖子.txt")).mid(4),
+              QStringList({"", "[图片1]", "", "[图片2]", "", "雨后&晴", "", "第二段", "换行", ""}));
+    EXPECT_EQ(FileLines(folder + QStringLiteral("随笔/帖子.txt")).mid(4),
+              QStringList({"", "只有文字。", "", "<完>", ""}));
+
+    // A mobile page gives the post view's caption, picture captions and tags.
+    site.blogs[0].theme = fakelofter::Theme::Mobile;
+    Serve(site);
+    QTemporaryDir mobile;
+    const CliRun fromMobile =
+        Cli({"download", Base() + "ink/", "--source", "web", "--save-text", "--to", mobile.path()});
+    EXPECT_EQ(fromMobile.exitCode, 0) << fromMobile.err.toStdString();
+    EXPECT_EQ(FileLines(mobile.filePath(QStringLiteral("墨/山水/帖子.txt"))).mid(4),
+              QStringList({"标签：水墨，#山", "", "雨后&晴", "", "第二段", "换行", "",
+                           "[图片1] 远山", "", "[图片2]", ""}));
+}
+
 TEST_F(PostTextTest, AlbumsInOneFolderGetOneFileEachAndNothingWithoutTheSetting) {
     Serve(PhotoAndTextPosts());
     const CliRun run = Cli({"download", Base() + "ink/", "--source", "app", "--save-text",

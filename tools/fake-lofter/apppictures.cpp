@@ -85,6 +85,13 @@ QJsonObject VideoEmbed(const std::vector<AppPicture>& pictures) {
     return QJsonObject{{"originUrl", Text(pictures.front().orign)}};
 }
 
+QJsonArray TextArray(const std::vector<std::string>& texts) {
+    QJsonArray array;
+    for (const std::string& text : texts)
+        array.append(QString::fromStdString(text));
+    return array;
+}
+
 QString JsonText(const QJsonArray& array) {
     return Compact(QJsonDocument(array));
 }

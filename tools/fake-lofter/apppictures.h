@@ -59,6 +59,9 @@ QJsonArray AnswerImages(const std::vector<AppPicture>& pictures);
 // video; empty for a video post without pictures.
 QJsonObject VideoEmbed(const std::vector<AppPicture>& pictures);
 
+// UTF-8 texts (tags, captions) as a JSON array of strings.
+QJsonArray TextArray(const std::vector<std::string>& texts);
+
 // A JSON value as a JSON text, as the app's JSON nests some of them.
 QString JsonText(const QJsonArray& array);
 QString JsonText(const QJsonObject& object);

@@ -4,7 +4,6 @@
 #include "pictureaddress.h"
 
 #include <QJsonArray>
-#include <QStringList>
 
 namespace fakelofter {
 
@@ -12,13 +11,6 @@ namespace {
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-QStringList Texts(const std::vector<std::string>& texts) {
-    QStringList list;
-    for (const std::string& text : texts)
-        list.append(Text(text));
-    return list;
 }
 
 const AppQueries appQueries{appQuery, appMiddleQuery, appSmallQuery};
@@ -49,7 +41,7 @@ QJsonObject AppPostSummary(const Blog& blog, const Post& post) {
         {"digest", Text(Digest(post))},
         {"type", AppType(post.type)},
         {"publishTime", static_cast<qint64>(post.time)},
-        {"tagList", QJsonArray::fromStringList(Texts(post.tags))},
+        {"tagList", TextArray(post.tags)},
     };
 }
 
@@ -66,7 +58,7 @@ QJsonObject AppPost(const std::string& base, const Blog& blog, const Post& post,
     if (post.caption)
         entry["caption"] = Text(*post.caption);
     if (post.photoCaptions)
-        entry["photoCaptions"] = JsonText(QJsonArray::fromStringList(Texts(*post.photoCaptions)));
+        entry["photoCaptions"] = JsonText(TextArray(*post.photoCaptions));
     if (signedIn && post.extra && post.extra->bought) {
         const std::vector<AppPicture> extra =
             AppPictures(base, ExtraPicturePaths(blog, post), appQueries, Stores(options));

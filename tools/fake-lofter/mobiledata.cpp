@@ -3,6 +3,7 @@
 #include "apppictures.h"
 #include "pictureaddress.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -22,11 +23,18 @@ QJsonObject PostView(const std::string& base, const Blog& blog, const Post& post
                      {"permalink", Text(post.permalink)},
                      {"publishTime", static_cast<double>(post.time)},
                      {"blogId", Text(blog.id)},
-                     {"type", AppType(post.type)}};
+                     {"type", AppType(post.type)},
+                     {"tagList", TextArray(post.tags)}};
     switch (post.type) {
-    case PostType::Photo:
-        view["photoPostView"] = QJsonObject{{"photoLinks", PhotoLinks(pictures)}};
+    case PostType::Photo: {
+        QJsonObject photo{{"photoLinks", PhotoLinks(pictures)}};
+        if (post.caption)
+            photo["caption"] = Text(*post.caption);
+        if (post.photoCaptions)
+            photo["photoCaptions"] = JsonText(TextArray(*post.photoCaptions));
+        view["photoPostView"] = photo;
         break;
+    }
     case PostType::Text:
         view["textPostView"] = QJsonObject{{"content", TextContent(post, pictures)}};
         break;

@@ -25,9 +25,14 @@ std::string PostName(const Post& post) {
     return post.noticeLinkTitle.empty() ? "无题" : post.noticeLinkTitle;
 }
 
-// The post's text below its pictures: a text post's own HTML, or its name.
+// The post's text below its pictures: a text post's own HTML, a photo post's caption, or its
+// name.
 std::string PostText(const Post& post) {
-    return post.content.value_or("<p>" + Html(PostName(post)) + "</p>");
+    if (post.content)
+        return *post.content;
+    if (post.caption)
+        return *post.caption;
+    return "<p>" + Html(PostName(post)) + "</p>";
 }
 
 std::string AvatarAddress(const std::string& base, const Blog& blog) {
