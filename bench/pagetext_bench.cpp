@@ -1,5 +1,5 @@
-// Finding the pictures of a 2 MB post page in each theme, cleaning it as a name, and
-// decoding it from its gzip reply; and reading an archive reply of 2 MB.
+// Finding the pictures and the post's text of a 2 MB post page in each theme, cleaning it as a
+// name, and decoding it from its gzip reply; and reading an archive reply of 2 MB.
 
 #include "archivecall.h"
 #include "generate.h"
@@ -11,6 +11,7 @@
 #include "net/urlresponse.h"
 #include "sites/archivecall.h"
 #include "sites/lofterpostpictures.h"
+#include "sites/lofterposttext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,6 +65,22 @@ void BM_PostPictures(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(utf8.size()));
 }
 BENCHMARK(BM_PostPictures)
+    ->ArgName("theme")
+    ->DenseRange(int(fakelofter::Theme::Classic), int(fakelofter::Theme::Legacy))
+    ->Unit(benchmark::kMillisecond);
+
+// The post's text of the 2 MB page as the text file's lines; the argument is the page's theme.
+// Themes without a known place for the text cost their search alone.
+void BM_PostPageText(benchmark::State& state) {
+    const std::string utf8 = PostPageUtf8(fakelofter::Theme(state.range(0)));
+    const QString page = QString::fromStdString(utf8);
+    for (auto _ : state) {
+        const std::optional<PostText> text = LofterPostPageText(page, 30, QStringLiteral("标题"));
+        benchmark::DoNotOptimize(text ? PlainPostText(*text).size() : -1);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(utf8.size()));
+}
+BENCHMARK(BM_PostPageText)
     ->ArgName("theme")
     ->DenseRange(int(fakelofter::Theme::Classic), int(fakelofter::Theme::Legacy))
     ->Unit(benchmark::kMillisecond);
