@@ -50,10 +50,10 @@ class Converter {
             if (close < 0)
                 break; // a tag cut short: what came before is the text
             const QStringView inside = QStringView(html).sliced(at + 1, close - at - 1);
-            tag(inside);
+            const QString name = TagName(inside);
+            tag(name);
             at = close + 1;
             // A page's scripts and styles are no text; their ends are found by name.
-            const QString name = TagName(inside);
             if (IsUnreadElement(name) && !inside.endsWith(u'/')) {
                 const qsizetype end =
                     html.indexOf(QStringLiteral("</") + name, at, Qt::CaseInsensitive);
@@ -75,8 +75,7 @@ class Converter {
         out_ += text;
     }
 
-    void tag(QStringView inside) {
-        const QString name = TagName(inside);
+    void tag(const QString& name) {
         if (name.compare(QLatin1String("img"), Qt::CaseInsensitive) == 0)
             mark();
         else if (EndsALine(name))
