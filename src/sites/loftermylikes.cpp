@@ -29,6 +29,17 @@ QByteArray LikesRequestBody(qint64 offset, int batch) {
            "\r\nbatchId=" + QByteArray::number(batch);
 }
 
+// The call stands beside the like page, "/like" or "/like/" alike; a stand-in that serves the
+// service below a path of its own keeps that path.
+QString LikesCallAddress(const QString& likesAddress) {
+    QUrl page(QString::fromLatin1(ParseUrl(likesAddress)));
+    QString path = page.path();
+    while (path.endsWith(u'/'))
+        path.chop(1);
+    page.setPath(path);
+    return page.resolved(QUrl(likesCallPath)).toString();
+}
+
 // The liked items of a reply in the callback's order; a reply cut before its callback gives the
 // items it declared whole.
 QJsonArray LikedItems(const RemoteCallReply& reply) {
@@ -60,9 +71,7 @@ class MyLikesReader {
     PageFailure listPages() {
         listing_.nameFolder(QStringLiteral("我的喜欢"));
         ServiceRequest request;
-        request.url = QUrl(QString::fromLatin1(ParseUrl(likesAddress_)))
-                          .resolved(QUrl(likesCallPath))
-                          .toString();
+        request.url = LikesCallAddress(likesAddress_);
         // The like page makes the call, so it is the referring page.
         request.headers = QStringLiteral("Accept-Encoding: gzip, deflate\r\nReferer: ") +
                           QString::fromLatin1(ParseUrl(likesAddress_)) +

@@ -39,6 +39,9 @@ TEST_F(LikesTest, MyLikesListInPagesOfAHundredAndDownloadWithoutPostPages) {
     EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
     EXPECT_EQ(Lines(listed).size(), 250);
     EXPECT_EQ(server->count(fakelofter::Hit::FavCall), 3);
+    const CliRun withSlash = Cli({"list", Base() + "like/", "--cookies", cookies});
+    EXPECT_EQ(withSlash.exitCode, 0) << withSlash.err.toStdString();
+    EXPECT_EQ(withSlash.out, listed.out);
     // Newest like first.
     EXPECT_EQ(
         PageOf(listed, 0),
