@@ -86,6 +86,18 @@ TEST_F(PostTextTest, AlbumsListedFromTheArchiveTakeTheTextFromThePostPage) {
                            "[图片1] 远山", "", "[图片2]", ""}));
 }
 
+// A text that could not be saved is lost to the user: the run says so and is no success.
+TEST_F(PostTextTest, ATextFileThatCannotBeWrittenFailsTheRun) {
+    Serve(PhotoAndTextPosts());
+    ASSERT_TRUE(QDir(saves.path()).mkpath(QStringLiteral("墨/山水/帖子.txt")));
+    const CliRun run =
+        Cli({"download", Base() + "ink/", "--source", "app", "--save-text", "--to", saves.path()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(run.err).contains(QStringLiteral("无法写入“山水”的帖子文字")))
+        << run.err.toStdString();
+    EXPECT_TRUE(QFile::exists(saves.filePath(QStringLiteral("墨/随笔/帖子.txt"))));
+}
+
 TEST_F(PostTextTest, AlbumsInOneFolderGetOneFileEachAndNothingWithoutTheSetting) {
     Serve(PhotoAndTextPosts());
     const CliRun run = Cli({"download", Base() + "ink/", "--source", "app", "--save-text",
