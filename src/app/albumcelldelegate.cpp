@@ -66,7 +66,9 @@ void AlbumCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
 bool AlbumCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                   const QStyleOptionViewItem& option, const QModelIndex& index) {
-    const bool note = !IsThumbnailCell(index) && index.column() == AlbumGridModel::kNoteColumn;
+    // A note that shows whole needs no tip, unless the tip says more.
+    const bool note = !IsThumbnailCell(index) && index.column() == AlbumGridModel::kNoteColumn &&
+                      index.data(Qt::ToolTipRole) == index.data();
     if (note && event->type() == QEvent::ToolTip &&
         option.fontMetrics.horizontalAdvance(index.data().toString()) <=
             option.rect.width() - 2 * kMargin) {

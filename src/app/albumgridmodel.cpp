@@ -100,8 +100,9 @@ void AlbumGridModel::setCount(int albumIndex, const QString& count) {
     changeCell(albumIndex, 2, count);
 }
 
-void AlbumGridModel::setNote(int albumIndex, const QString& note) {
+void AlbumGridModel::setNote(int albumIndex, const QString& note, const QString& tip) {
     runTexts_[albumIndex].note = note;
+    runTexts_[albumIndex].noteTip = tip;
     changeCell(albumIndex, 3, note);
 }
 
@@ -156,9 +157,11 @@ QVariant AlbumGridModel::data(const QModelIndex& index, int role) const {
             return cell->row.author == cell->row.authorBlog
                        ? cell->row.author
                        : QStringLiteral("%1（%2）").arg(cell->row.author, cell->row.authorBlog);
-        return index.column() == kNameColumn || index.column() == kNoteColumn || thumbMode_
-                   ? cellText(index, *cell)
-                   : QVariant();
+        if (!thumbMode_ && index.column() == kNoteColumn) {
+            const QString tip = runTexts_.value(cell->row.albumIndex).noteTip;
+            return tip.isEmpty() ? cellText(index, *cell) : tip;
+        }
+        return index.column() == kNameColumn || thumbMode_ ? cellText(index, *cell) : QVariant();
     case Qt::DecorationRole:
         if (thumbMode_)
             return covers_.value(cell->row.albumIndex);

@@ -37,7 +37,7 @@ class AlbumGridModel : public QAbstractTableModel {
     // What a download run found of an album: its 数量 and its 备注. They stand in place of the
     // listing's texts, in this layout and the next, until the album list is cleared.
     void setCount(int albumIndex, const QString& count);
-    void setNote(int albumIndex, const QString& note);
+    void setNote(int albumIndex, const QString& note, const QString& tip = {});
     void clearRunTexts() { runTexts_.clear(); }
     int shownCount() const { return int(cells_.size()); }
     // Whether the cells come from more than one blog; the header tells when this changes.
@@ -75,6 +75,7 @@ class AlbumGridModel : public QAbstractTableModel {
     struct RunTexts {
         QString count;
         QString note;
+        QString noteTip; // when the note's tooltip says more than the note
     };
 
     bool thumbMode_ = false;

@@ -83,6 +83,10 @@ void DlgJobWindow::messageBox(const QString& text) {
     });
 }
 
+void DlgJobWindow::signInNeeded(const SignInNeed& need) {
+    messageBox(SignInText(need, FrontEnd::Window));
+}
+
 void DlgJobWindow::albumsCleared() {
     run([&] {
         dlg_.ResetGrid();
@@ -120,12 +124,12 @@ void DlgJobWindow::listEnded(const ListEnd& end) {
     run([&] {
         dlg_.grid()->FitRows();
         setText(IDC_ALBUMGROUP, AlbumGroupText(end.albums));
-        setText(IDC_STATE1, ListedText(end.albums));
+        setText(IDC_STATE1, ListedText(end));
         ListEnd shown = end;
         // A filter may hide the album: the user then sees that the list does not show it.
         if (shown.postNamed && shown.namedAlbum >= 0 && !dlg_.grid()->SelectAlbum(shown.namedAlbum))
             shown.namedAlbum = -1;
-        setText(IDC_STATE2, ListEndDetailText(shown));
+        setText(IDC_STATE2, ListEndDetailText(shown, FrontEnd::Window));
         lockForJob(listLockedControls, false);
         enable(IDC_DOWNLOAD, end.albums > 0);
         setText(IDC_GETLIST, QStringLiteral("获取相册"));
@@ -187,7 +191,8 @@ void DlgJobWindow::pictureFinished(const PictureEnd& end) {
 void DlgJobWindow::albumFinished(const AlbumEnd& end) {
     progress_.albumFinished(end);
     run([&] {
-        dlg_.grid()->SetAlbumNote(end.albumIndex, AlbumOutcomeNote(end));
+        dlg_.grid()->SetAlbumNote(end.albumIndex, AlbumOutcomeNote(end),
+                                  PictureFaultsText(end.faults));
         setText(IDC_STATE1, progress_.albumsText());
     });
 }

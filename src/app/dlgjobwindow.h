@@ -30,6 +30,7 @@ class DlgJobWindow : public JobWindow {
     void close() { closed_ = true; }
 
     void messageBox(const QString& text) override;
+    void signInNeeded(const SignInNeed& need) override;
     void albumsCleared() override;
     void listStarted() override;
     void albumFound(const AlbumRow& row) override;

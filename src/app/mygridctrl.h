@@ -22,7 +22,10 @@ class CMyGridCtrl : public QTableView {
     void SetAlbumCount(int albumIndex, const QString& count) {
         model_->setCount(albumIndex, count);
     }
-    void SetAlbumNote(int albumIndex, const QString& note) { model_->setNote(albumIndex, note); }
+    // The tip, when given, tells more than the note: it shows whatever the note's width.
+    void SetAlbumNote(int albumIndex, const QString& note, const QString& tip = {}) {
+        model_->setNote(albumIndex, note, tip);
+    }
     void ClearRunTexts() { model_->clearRunTexts(); }
     // Fits every row's height to its contents, once, after rows were added.
     void FitRows();

@@ -28,6 +28,10 @@ void CliWindow::messageBox(const QString& text) {
     QTextStream(stderr) << "skylark-cli: " << text << Qt::endl;
 }
 
+void CliWindow::signInNeeded(const SignInNeed& need) {
+    messageBox(SignInText(need, FrontEnd::CommandLine));
+}
+
 void CliWindow::listStarted() {
     showStatus(StatusLine::Job, ListingText());
     showStatus(StatusLine::Detail, QString());
@@ -43,8 +47,8 @@ void CliWindow::listEnded(const ListEnd& end) {
         Lock lock(mutex_);
         namedAlbum_ = end.postNamed ? std::optional<int>(end.namedAlbum) : std::nullopt;
     }
-    showStatus(StatusLine::Job, ListedText(end.albums));
-    showStatus(StatusLine::Detail, ListEndDetailText(end));
+    showStatus(StatusLine::Job, ListedText(end));
+    showStatus(StatusLine::Detail, ListEndDetailText(end, FrontEnd::CommandLine));
 }
 
 void CliWindow::runStarted(const RunStart& start) {
@@ -70,7 +74,7 @@ void CliWindow::picturesStarted(int albumIndex, int count) {
 void CliWindow::pictureFinished(const PictureEnd& end) {
     if (end.failure != FetchFailure::None) {
         Lock lock(mutex_);
-        failedPictures_.push_back({end.albumIndex, end.url, end.failure});
+        failedPictures_.push_back({end.albumIndex, end.url, {end.failure, end.status}});
     }
     progress_.pictureFinished(end);
     showStatus(StatusLine::Detail, progress_.picturesText());
@@ -78,10 +82,11 @@ void CliWindow::pictureFinished(const PictureEnd& end) {
 
 void CliWindow::albumFinished(const AlbumEnd& end) {
     progress_.albumFinished(end);
-    if (end.outcome() != JobOutcome::Failed)
-        return;
     Lock lock(mutex_);
-    failedAlbums_.emplace_back(end.albumIndex, end.reason);
+    if (!end.faults.isEmpty())
+        albumFaults_.emplace_back(end.albumIndex, end.faults);
+    if (end.outcome() == JobOutcome::Failed)
+        failedAlbums_.emplace_back(end.albumIndex, end.reason);
 }
 
 void CliWindow::runFinished(const RunEnd& end) {
@@ -111,4 +116,9 @@ std::vector<std::pair<int, PageFailure>> CliWindow::failedAlbums() const {
 std::vector<CliWindow::FailedPicture> CliWindow::failedPictures() const {
     Lock lock(mutex_);
     return failedPictures_;
+}
+
+std::vector<std::pair<int, QList<PictureFault>>> CliWindow::albumFaults() const {
+    Lock lock(mutex_);
+    return albumFaults_;
 }

@@ -13,6 +13,7 @@
 class CliWindow : public JobWindow {
   public:
     void messageBox(const QString& text) override;
+    void signInNeeded(const SignInNeed& need) override;
     void albumsCleared() override {}
     void listStarted() override;
     void albumFound(const AlbumRow&) override {}
@@ -37,10 +38,12 @@ class CliWindow : public JobWindow {
     struct FailedPicture {
         int albumIndex;
         QString url;
-        FetchFailure why;
+        PictureFault why;
     };
     // The pictures that are not on disk, in the order the run met them.
     std::vector<FailedPicture> failedPictures() const;
+    // The albums with pictures that are not on disk, and why, in the order they finished.
+    std::vector<std::pair<int, QList<PictureFault>>> albumFaults() const;
 
   protected:
     // The window's two status lines: what the job does, and how far it is with it.
@@ -58,4 +61,5 @@ class CliWindow : public JobWindow {
     std::optional<int> namedAlbum_;
     std::vector<std::pair<int, PageFailure>> failedAlbums_;
     std::vector<FailedPicture> failedPictures_;
+    std::vector<std::pair<int, QList<PictureFault>>> albumFaults_;
 };

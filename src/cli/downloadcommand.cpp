@@ -51,6 +51,9 @@ void PrintSummary(const DownloadTally& tally, const ProgressWindow& window,
     for (const CliWindow::FailedPicture& picture : window.failedPictures())
         err << "skylark-cli: album " << albumName(picture.albumIndex) << ": picture " << picture.url
             << ": " << PictureFailureText(picture.why) << '\n';
+    for (const auto& [album, faults] : window.albumFaults())
+        err << "skylark-cli: album " << albumName(album) << ": " << PictureFaultsText(faults)
+            << '\n';
     if (tally.failedAlbums > 0)
         err << "skylark-cli: " << tally.failedAlbums << " albums could not be read\n";
     if (tally.failed > 0)

@@ -146,6 +146,7 @@ bool LoadCookies(const QString& workFolder, const GlobalOptions& options) {
 }
 
 void PrintSignInHint() {
-    QTextStream(stderr) << "skylark-cli: sign in with the desktop app's <登录> → LOFTER in this "
-                           "folder, or pass a browser's cookie file: --cookies FILE\n";
+    QTextStream(stderr) << "skylark-cli: LOFTER wants a signed-in visitor: pass the cookie file of "
+                           "a browser signed in to LOFTER with --cookies FILE, or sign in once "
+                           "with the desktop app in this folder\n";
 }

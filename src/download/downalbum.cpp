@@ -26,7 +26,8 @@ PageFailure CollectPictures(AppState& state, RunContext& run, int albumIndex) {
         return PageFailure::None;
     // An album the listing gave its pictures needs no post page.
     if (const auto& listed = state.listed.albumList.at(albumIndex).listedPictures) {
-        OfferLofterPictures(state, window, run.settings.save, albumIndex, *listed);
+        OfferLofterPictures(state, window, run.settings.save, albumIndex,
+                            listed->chosen(run.settings.save.options & OPT_ORIGINALPIC));
         return PageFailure::None;
     }
     const ServicePage page = run.prefetch.take(

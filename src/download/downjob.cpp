@@ -13,6 +13,7 @@
 #include "state/appstate.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 #include <stop_token>
 #include <vector>
@@ -26,8 +27,9 @@ QString FittedFolder(QString folder) {
     return folder.isEmpty() ? folder : FitNameComponent(folder) + u'/';
 }
 
-// The save folder of the run, created; empty when the user has to correct it first.
-QString PrepareSaveFolder(const AppState& state, JobWindow& window, const QString& savePath) {
+// The save folder of the run, created; empty when the user has to correct it first. The blog's
+// folder is the run's own when the run made it.
+QString PrepareSaveFolder(AppState& state, JobWindow& window, const QString& savePath) {
     QString path = savePath.trimmed();
     if (path.isEmpty()) {
         window.messageBox(QStringLiteral("请先设置保存路径"));
@@ -35,11 +37,16 @@ QString PrepareSaveFolder(const AppState& state, JobWindow& window, const QStrin
     }
     if (!path.endsWith(u'/'))
         path += u'/';
-    path += FittedFolder(state.listed.blogFolder);
+    const QString blogFolder = FittedFolder(state.listed.blogFolder);
+    const bool blogFolderMissing = !blogFolder.isEmpty() && !QFileInfo::exists(path + blogFolder);
+    path += blogFolder;
     if (!EnsureFolderPath(path, window)) {
         window.messageBox(QStringLiteral("请检测设置的保存路径是否有误"));
         return {};
     }
+    state.run.madeFolders.clear();
+    if (blogFolderMissing)
+        state.run.madeFolders.append(path);
     return path;
 }
 
@@ -126,6 +133,7 @@ DownloadTally DownJobFunc(AppState& state, PoolControl& control, JobWindow& wind
     RunEnd end;
     end.tally = DownloadAlbums(state, control, window, request.settings, selection);
     end.stopped = state.run.downState == DOWN_ABORT;
+    RemoveEmptyFolders(state.run.madeFolders);
     if (end.tally.pictures > 0 && (request.settings.save.options & OPT_OPENFOLDER))
         end.folderToOpen = jobs.folder;
     window.runFinished(end);

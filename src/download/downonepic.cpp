@@ -21,10 +21,10 @@ uint32_t LowSpeedFloor(const PicPool& pool) {
     return uint32_t(std::min(floor, share));
 }
 
-// None and the bytes saved when the picture was saved, else why not. The second address after
+// How the picture ended: saved (None) with its bytes, else why not. The second address after
 // CR LF is tried only when the first gave no byte at all; a body refused by the size window is
 // an answer, not a missing picture.
-std::pair<FetchFailure, qint64> FetchPicture(const PicPool& pool, int job) {
+PicPool::Ended FetchPicture(const PicPool& pool, int job) {
     const ST_PICJOBLIST& jobs = pool.jobs;
     ST_URLREQUEST request(QString(), QString(), CONNECT_TIMEOUT_MS);
     CUrlResponse response;
@@ -56,8 +56,8 @@ std::pair<FetchFailure, qint64> FetchPicture(const PicPool& pool, int job) {
         saved = FetchUrl(request, response, options);
     }
     if (!saved)
-        return {response.failure, 0};
-    return {FetchFailure::None, qint64(response.received)};
+        return {job, response.failure, 0, response.status};
+    return {job, FetchFailure::None, qint64(response.received), response.status};
 }
 
 } // namespace
@@ -65,7 +65,7 @@ std::pair<FetchFailure, qint64> FetchPicture(const PicPool& pool, int job) {
 PicPool::Ended DownOnePicFunc(const PicPool& pool, int job) {
     PicPool::Ended ended{job, FetchFailure::NotWritten};
     try {
-        std::tie(ended.failure, ended.bytes) = FetchPicture(pool, job);
+        ended = FetchPicture(pool, job);
     } catch (...) {
         // Whatever went wrong, the picture is not on disk and the run must still go on.
     }

@@ -20,6 +20,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -39,7 +40,9 @@ struct PendingAlbum {
     QString folder;
     std::shared_ptr<PicPool> pool{}; // null when nothing of it downloads
     AlbumResult result{};            // what it came to, when nothing of it downloads
-    QString message{};               // told once it has finished: why the run ends here
+    // Told once it has finished: why the run ends here.
+    QString message{};
+    std::optional<SignInNeed> signIn{};
 };
 
 class RunDriver {
@@ -167,7 +170,7 @@ class RunDriver {
         rateLimitedInRow_ = failure == PageFailure::RateLimited ? rateLimitedInRow_ + 1 : 0;
         if (failure == PageFailure::SignInNeeded) {
             album.result.tally.signInNeeded = true;
-            album.message = SignInMessage(record.pageUrl);
+            album.signIn = SignInNeedFor(record.pageUrl);
             halted_ = true;
         } else if (rateLimitedInRow_ >= RATE_LIMITED_ALBUMS_TO_STOP) {
             album.message = RateLimitedMessage();
@@ -206,6 +209,7 @@ class RunDriver {
     void finishEndedAlbums() {
         while (!pending_.empty()) {
             PendingAlbum& album = pending_.front();
+            QList<PictureFault> faults;
             if (album.pool) {
                 const std::shared_ptr<PicPool> ended = dispatcher_.takeEnded();
                 if (!ended)
@@ -213,14 +217,19 @@ class RunDriver {
                 album.result.tally = FinishAlbum(*ended, settings_);
                 if (ended->completed() < album.result.tally.pictures)
                     album.result.failure = PageFailure::Stopped;
+                for (const auto& [job, fault] : ended->failures())
+                    faults.append(fault);
             }
             if (album.result.failure == PageFailure::None)
                 savePostText(album);
             tally_ += album.result.tally;
             window_.albumFinished({album.albumIndex, album.result.failure,
-                                   album.result.tally.pictures, album.result.tally.failed});
+                                   album.result.tally.pictures, album.result.tally.failed,
+                                   std::move(faults)});
             if (!album.message.isEmpty())
                 window_.messageBox(album.message);
+            if (album.signIn)
+                window_.signInNeeded(*album.signIn);
             pending_.pop_front();
         }
     }

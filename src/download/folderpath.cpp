@@ -24,3 +24,14 @@ bool EnsureFolderPath(QString& path, JobWindow& window) {
     }
     return true;
 }
+
+void MakeRunFolder(const QString& folder, QStringList& made) {
+    if (!QFileInfo::exists(folder) && QDir().mkdir(folder))
+        made.append(folder);
+}
+
+void RemoveEmptyFolders(const QStringList& made) {
+    // rmdir takes only an empty folder, whatever reached it meanwhile.
+    for (auto folder = made.crbegin(); folder != made.crend(); ++folder)
+        QDir().rmdir(*folder);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class JobWindow;
 
@@ -8,3 +9,10 @@ class JobWindow;
 // that cannot be made a folder (no permission, a file in the way) is shown in a message box,
 // and the result is false.
 bool EnsureFolderPath(QString& path, JobWindow& window);
+
+// Makes the folder when it is missing, and adds it to made when it did.
+void MakeRunFolder(const QString& folder, QStringList& made);
+
+// Removes the folders of made that are empty, the last made first, so that a run that stopped or
+// failed leaves no empty folder of its own behind. A folder that holds anything stays.
+void RemoveEmptyFolders(const QStringList& made);

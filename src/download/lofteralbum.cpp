@@ -51,7 +51,7 @@ bool OfferAlbumPictures(AppState& state, JobWindow& window, const ST_SAVEPARAM& 
     if (!album.detailPost) {
         const int pictures = GetLofterPictures(state, window, params, albumIndex, page.text);
         if (settings.saveText && !album.text)
-            album.text = LofterPostPageText(page.text, pictures, album.name);
+            album.text = LofterPostPageText(page.text, pictures, album.title);
         return true;
     }
     const std::optional<AppPost> post = ReadPostDetail(page.bytes, settings.downloadVideos);
@@ -60,6 +60,7 @@ bool OfferAlbumPictures(AppState& state, JobWindow& window, const ST_SAVEPARAM& 
     // The tag's list gave only a glimpse of the post; its own call gives what it says.
     album.text = post->text;
     window.picturesCounted(albumIndex, int(post->pictures.size()));
-    OfferLofterPictures(state, window, params, albumIndex, post->pictures);
+    OfferLofterPictures(state, window, params, albumIndex,
+                        post->listedPictures().chosen(params.options & OPT_ORIGINALPIC));
     return true;
 }

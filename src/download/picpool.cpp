@@ -8,7 +8,7 @@ void PicPool::workerEnded(const Ended& ended) {
     Lock lock(mutex_);
     ++completed_;
     if (ended.failure != FetchFailure::None)
-        failures_.emplace_back(ended.job, ended.failure);
+        failures_.emplace_back(ended.job, PictureFault{ended.failure, ended.status});
 }
 
 uint32_t PicPool::completed() const {
@@ -21,7 +21,7 @@ uint32_t PicPool::failed() const {
     return uint32_t(failures_.size());
 }
 
-std::vector<std::pair<int, FetchFailure>> PicPool::failures() const {
+std::vector<std::pair<int, PictureFault>> PicPool::failures() const {
     Lock lock(mutex_);
     return failures_;
 }

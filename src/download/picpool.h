@@ -39,6 +39,7 @@ class PicPool {
         int job = 0;
         FetchFailure failure = FetchFailure::None;
         qint64 bytes = 0;
+        int status = 0;         // of the reply, when one came
         bool cancelled = false; // cut off by cancel(): neither done nor failed
     };
 
@@ -52,11 +53,11 @@ class PicPool {
     uint32_t completed() const;
     uint32_t failed() const;
     // The jobs that ended unsaved so far, with why, in the order they ended.
-    std::vector<std::pair<int, FetchFailure>> failures() const;
+    std::vector<std::pair<int, PictureFault>> failures() const;
 
   private:
     mutable std::mutex mutex_;
     uint32_t completed_ = 0;
-    std::vector<std::pair<int, FetchFailure>> failures_;
+    std::vector<std::pair<int, PictureFault>> failures_;
     std::atomic<bool> cancelled_{false};
 };

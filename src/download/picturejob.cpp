@@ -1,6 +1,7 @@
 #include "download/picturejob.h"
 
 #include "download/filetimes.h"
+#include "download/folderpath.h"
 #include "download/namingescapes.h"
 #include "download/originalnames.h"
 #include "download/pathfit.h"
@@ -12,7 +13,6 @@
 #include "state/appstate.h"
 
 #include <QDateTime>
-#include <QDir>
 
 #include <algorithm>
 
@@ -45,7 +45,7 @@ void EnterAlbumFolder(AppState& state, const ST_SAVEPARAM& params, const ST_PERL
     ST_PICJOBLIST& jobs = state.run.picJobs;
     jobs.folder = AlbumFolder(jobs.folder, params, album);
     // A folder that cannot be made shows later, when nothing can be saved into it.
-    QDir().mkdir(jobs.folder);
+    MakeRunFolder(jobs.folder, state.run.madeFolders);
     SetFolderTimes(jobs.folder, QDateTime::currentSecsSinceEpoch());
     state.run.recordedUrl = ReadDownloadRecord(jobs.folder);
 }

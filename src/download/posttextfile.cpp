@@ -23,7 +23,9 @@ QString PostTextFileName(const ST_SAVEPARAM& params, const ST_PERLISTRECORD& alb
 }
 
 QByteArray PostTextFileContent(const ST_PERLISTRECORD& album) {
-    QStringList lines{QStringLiteral("标题：") + album.name};
+    // A title's line breaks would start lines of their own.
+    const QString title = (album.title.isEmpty() ? album.name : album.title).simplified();
+    QStringList lines{QStringLiteral("标题：") + title};
     if (!album.author.isEmpty() || !album.authorBlog.isEmpty()) {
         const bool both = !album.author.isEmpty() && !album.authorBlog.isEmpty();
         lines << QStringLiteral("作者：") + album.author +

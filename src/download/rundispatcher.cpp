@@ -112,7 +112,8 @@ void RunDispatcher::waitForNews() {
             if (!picture.ended.cancelled)
                 reports.push_back({picture.pool->albumIndex,
                                    picture.pool->jobs.urls[picture.ended.job], picture.ended.bytes,
-                                   picture.ended.failure, ++album->done, Total(*picture.pool)});
+                                   picture.ended.failure, picture.ended.status, ++album->done,
+                                   Total(*picture.pool)});
         }
         ended_.clear();
         startPictures();

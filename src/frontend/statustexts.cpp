@@ -2,12 +2,16 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 QString ListingText() {
     return QStringLiteral("正在获取相册列表，请稍等...");
 }
 
-QString ListedText(int albums) {
-    return QString::asprintf("获取相册列表完成，共%d个", albums);
+QString ListedText(const ListEnd& end) {
+    if (end.reason != PageFailure::None)
+        return QString::asprintf("获取相册列表未完成，共%d个", end.albums);
+    return QString::asprintf("获取相册列表完成，共%d个", end.albums);
 }
 
 QString AlbumGroupText(int albums) {
@@ -28,12 +32,14 @@ QString SkippedPostsText(int posts) {
     return posts > 0 ? QStringLiteral("%1篇文章不可见，已跳过").arg(posts) : QString();
 }
 
-QString ListEndDetailText(const ListEnd& end) {
+QString ListEndDetailText(const ListEnd& end, FrontEnd front) {
     QStringList parts;
     parts << ListSourceText(end.source) << SkippedPostsText(end.skippedPosts);
+    const QString takesItAlone = front == FrontEnd::CommandLine
+                                     ? QStringLiteral("已选中地址所指的文章，download 只下载它")
+                                     : QStringLiteral("已选中地址所指的文章，“下载”只下载它");
     if (end.postNamed)
-        parts << (end.namedAlbum >= 0 ? QStringLiteral("已选中地址所指的文章，“下载”只下载它")
-                                      : QStringLiteral("列表中没有地址所指的文章"));
+        parts << (end.namedAlbum >= 0 ? takesItAlone : QStringLiteral("列表中没有地址所指的文章"));
     parts.removeAll(QString());
     return parts.join(QStringLiteral("　"));
 }
@@ -77,6 +83,24 @@ QString WaitText(WaitReason why, int seconds) {
     return QStringLiteral("访问过于频繁，%1 秒后重试").arg(seconds);
 }
 
+namespace {
+
+QString SignInSituationText(const SignInNeed& need) {
+    return need.expired ? QStringLiteral("LOFTER 的登录已过期，这个博客需要登录后才能访问。")
+                        : QStringLiteral("这个博客需要登录后才能访问。");
+}
+
+} // namespace
+
+QString SignInText(const SignInNeed& need, FrontEnd front) {
+    if (front == FrontEnd::CommandLine)
+        return SignInSituationText(need) + QStringLiteral("请用 --cookies FILE 传入已登录 LOFTER "
+                                                          "的浏览器导出的 Cookie 文件，然后再试。");
+    return SignInSituationText(need) +
+           (need.expired ? QStringLiteral("请用菜单 <登录> → LOFTER 重新登录，然后再试。")
+                         : QStringLiteral("请用菜单 <登录> → LOFTER 登录，然后再试。"));
+}
+
 QString UnreadAlbumNote(PageFailure why) {
     switch (why) {
     case PageFailure::SignInNeeded:
@@ -113,14 +137,15 @@ QString AlbumOutcomeNote(const AlbumEnd& end) {
     return end.failed > 0 ? QStringLiteral("%1张失败").arg(end.failed) : QStringLiteral("完成");
 }
 
-QString PictureFailureText(FetchFailure why) {
-    switch (why) {
+QString PictureFailureText(const PictureFault& why) {
+    switch (why.failure) {
     case FetchFailure::Unreachable:
-        return QStringLiteral("无法连接");
+        return QStringLiteral("无法连接服务器");
     case FetchFailure::TimedOut:
         return QStringLiteral("超时");
     case FetchFailure::ErrorStatus:
-        return QStringLiteral("服务器拒绝");
+        return why.status > 0 ? QStringLiteral("服务器拒绝（%1）").arg(why.status)
+                              : QStringLiteral("服务器拒绝");
     case FetchFailure::NotAPicture:
         return QStringLiteral("收到的不是图片");
     case FetchFailure::OutsideSizeWindow:
@@ -133,4 +158,21 @@ QString PictureFailureText(FetchFailure why) {
         break;
     }
     return {};
+}
+
+QString PictureFaultsText(const QList<PictureFault>& faults) {
+    QList<std::pair<PictureFault, int>> counts; // in the order the reasons first came
+    for (const PictureFault& fault : faults) {
+        const auto counted =
+            std::find_if(counts.begin(), counts.end(),
+                         [&fault](const auto& count) { return count.first == fault; });
+        if (counted == counts.end())
+            counts.append({fault, 1});
+        else
+            ++counted->second;
+    }
+    QStringList parts;
+    for (const auto& [fault, count] : counts)
+        parts.append(QStringLiteral("%1张失败：%2").arg(count).arg(PictureFailureText(fault)));
+    return parts.join(QStringLiteral("；"));
 }

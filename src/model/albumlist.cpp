@@ -42,6 +42,8 @@ void ReleaseName(ST_ALBUMLIST& list, const QString& name) {
 uint32_t AddAlbum(ST_ALBUMLIST& list, const ST_PERLISTRECORD& templ) {
     auto record = std::make_unique<ST_PERLISTRECORD>(templ);
     record->listIndex = list.count();
+    if (record->title.isEmpty())
+        record->title = record->name.trimmed();
     CleanFileName(record->name, CLEAN_FALLBACK_TIME, true);
     record->name = UniqueName(list, record->name);
     list.usedNames.insert(record->name);

@@ -18,9 +18,22 @@ struct PostNumbers {
     qint64 postId = 0;
 };
 
+// A post's pictures as a listing gave them, each twice: the file as it was uploaded, and the
+// address the service lists for viewing it (a resized copy, its query included).
+struct ListedPictures {
+    QStringList uploads;
+    QStringList views;
+
+    qsizetype size() const { return uploads.size(); }
+    // What "下载原图" takes: the uploads when set, else what the service shows.
+    const QStringList& chosen(bool original) const { return original ? uploads : views; }
+};
+
 // One album: one post, one row of the grid, one folder on disk.
 struct ST_PERLISTRECORD {
     QString name;
+    // The post's title as the listing gave it, before it became a name: quotes and all.
+    QString title;
     QString pageUrl;
     QString coverUrl;
     QString extraText1;
@@ -31,7 +44,7 @@ struct ST_PERLISTRECORD {
     int32_t extraNumber = 0;
     int32_t listIndex = 0;
     // The pictures as a listing that knows them gave them; none when the post page tells.
-    std::optional<QStringList> listedPictures;
+    std::optional<ListedPictures> listedPictures;
     // What the listing says of a post it takes no pictures from, shown where accessFlags say
     // nothing.
     QString listedNote;

@@ -13,3 +13,11 @@ enum class FetchFailure : uint8_t {
     CutShort,          // the connection ended before the body did
     NotWritten,        // the file could not be written
 };
+
+// Why one picture is not on disk: the failure, and the reply's status when it was refused.
+struct PictureFault {
+    FetchFailure failure = FetchFailure::None;
+    int status = 0;
+
+    bool operator==(const PictureFault&) const = default;
+};

@@ -3,6 +3,7 @@
 #include "model/fetchfailure.h"
 #include "model/pagefailure.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -41,6 +42,13 @@ struct ListEnd {
     JobOutcome outcome() const { return OutcomeOf(reason); }
 };
 
+// The service wants a signed-in visitor for the page at url. Expired: the cookie jar holds a
+// login of the service, which no longer counts.
+struct SignInNeed {
+    QString url{};
+    bool expired = false;
+};
+
 enum class WaitReason : uint8_t {
     RateLimited, // the service refuses pages asked for so often
 };
@@ -65,7 +73,8 @@ struct PictureEnd {
     QString url{};
     qint64 bytes = 0; // saved
     FetchFailure failure = FetchFailure::None;
-    int done = 0; // pictures of the album ended so far, this one included
+    int status = 0; // of the reply that refused the picture
+    int done = 0;   // pictures of the album ended so far, this one included
     int total = 0;
 };
 
@@ -74,6 +83,7 @@ struct AlbumEnd {
     PageFailure reason = PageFailure::None; // why its pictures were not collected
     uint32_t pictures = 0;
     uint32_t failed = 0;
+    QList<PictureFault> faults{}; // of the failed pictures, in the order they ended
 
     JobOutcome outcome() const { return OutcomeOf(reason); }
 };

@@ -14,6 +14,9 @@ class JobWindow {
 
     // Modal box with one OK button; returns when the user has answered it.
     virtual void messageBox(const QString& text) = 0;
+    // The service turned a job away for want of a sign-in: the front-end tells the user how to
+    // sign in its own way, as a message box would.
+    virtual void signInNeeded(const SignInNeed& need) = 0;
 
     // A listing. The album list was emptied for it, so rows shown before are gone; the
     // listing started; it found an album; it ended.

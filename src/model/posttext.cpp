@@ -1,6 +1,6 @@
 #include "model/posttext.h"
 
-#include "model/filename.h"
+#include "model/htmlentities.h"
 
 #include <QRegularExpression>
 
@@ -19,6 +19,15 @@ bool IsUnreadElement(QStringView name) {
            name.compare(u"style", Qt::CaseInsensitive) == 0;
 }
 
+// Only "<" before a letter, "/", "!" or "?" opens a tag; any other stands for itself.
+bool OpensTag(QStringView html, qsizetype at) {
+    if (at + 1 >= html.size())
+        return false;
+    const QChar next = html[at + 1];
+    return (next.unicode() < 128 && next.isLetter()) || next == u'/' || next == u'!' ||
+           next == u'?';
+}
+
 // "p", "/p" or "br" of "<br/>".
 QString TagName(QStringView tag) {
     qsizetype end = tag.startsWith(u'/') ? 1 : 0;
@@ -33,42 +42,41 @@ class Converter {
         : captions_(text.photoCaptions) {}
 
     QString convert(const QString& html, int pictureCount) {
-        for (qsizetype at = 0; at < html.size();) {
-            if (html[at] != u'<') {
-                const qsizetype next = html.indexOf(u'<', at);
-                const qsizetype end = next < 0 ? html.size() : next;
-                words(html.sliced(at, end - at));
-                at = end;
+        qsizetype wordsFrom = 0;
+        for (qsizetype at = html.indexOf(u'<'); at >= 0 && at < html.size();
+             at = html.indexOf(u'<', at)) {
+            if (!OpensTag(html, at)) {
+                ++at;
                 continue;
             }
-            if (QStringView(html).sliced(at).startsWith(u"<!--")) {
-                const qsizetype close = html.indexOf(QLatin1String("-->"), at + 4);
-                at = close < 0 ? html.size() : close + 3;
-                continue;
-            }
+            words(QStringView(html).sliced(wordsFrom, at - wordsFrom));
             const qsizetype close = html.indexOf(u'>', at);
+            // A tag cut short ends the text, as a browser shows it.
             if (close < 0)
-                break; // a tag cut short: what came before is the text
+                return finishedWith(pictureCount);
+            if (QStringView(html).sliced(at).startsWith(u"<!--")) {
+                const qsizetype end = html.indexOf(QLatin1String("-->"), at + 4);
+                at = wordsFrom = end < 0 ? html.size() : end + 3;
+                continue;
+            }
             const QStringView inside = QStringView(html).sliced(at + 1, close - at - 1);
             const QString name = TagName(inside);
             tag(name);
-            at = close + 1;
+            at = wordsFrom = close + 1;
             // A page's scripts and styles are no text; their ends are found by name.
             if (IsUnreadElement(name) && !inside.endsWith(u'/')) {
                 const qsizetype end =
                     html.indexOf(QStringLiteral("</") + name, at, Qt::CaseInsensitive);
-                at = end < 0 ? html.size() : end;
+                at = wordsFrom = end < 0 ? html.size() : end;
             }
         }
-        for (int picture = pictures_; picture < pictureCount; ++picture)
-            mark();
-        return finished();
+        words(QStringView(html).sliced(std::min(wordsFrom, html.size())));
+        return finishedWith(pictureCount);
     }
 
   private:
-    void words(const QString& raw) {
-        QString text = raw;
-        DecodeHtmlEntities(text);
+    void words(QStringView raw) {
+        QString text = DecodeCharacterReferences(raw);
         text.replace(QChar(0xA0), u' ');
         // Line ends in the markup are no line ends of the text.
         text.replace(u'\r', u' ').replace(u'\n', u' ');
@@ -94,6 +102,13 @@ class Converter {
     }
 
     void newLine() { out_ += u'\n'; }
+
+    // Pictures beyond those the text showed follow it.
+    QString finishedWith(int pictureCount) {
+        for (int picture = pictures_; picture < pictureCount; ++picture)
+            mark();
+        return finished();
+    }
 
     // Each line without its outer spaces; at most one empty line between paragraphs.
     QString finished() const {

@@ -3,6 +3,7 @@
 #include "model/picjoblist.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
@@ -14,6 +15,7 @@ enum DownState : uint8_t { DOWN_IDLE = 0, DOWN_RUNNING = 1, DOWN_ALBUMDONE = 2, 
 struct RunState {
     std::atomic<uint8_t> downState{DOWN_IDLE};
     ST_PICJOBLIST picJobs;
-    GivenNames givenNames; // every name the run has given, per folder
-    QString recordedUrl;   // the first picture of the last run into the album's folder
+    GivenNames givenNames;   // every name the run has given, per folder
+    QString recordedUrl;     // the first picture of the last run into the album's folder
+    QStringList madeFolders; // the folders the run made, in the order it made them
 };

@@ -66,12 +66,13 @@ class CookieJar {
         return lines;
     }
 
-    void SaveIfChanged() {
+    // Writes the file when the jar changed since the last write, or whatever it holds when told.
+    void SaveIfChanged(bool evenUnchanged = false) {
         const std::lock_guard guard(saveMutex);
         if (filePath.isEmpty())
             return;
         const QByteArray lines = Dump();
-        if (lines == saved)
+        if (lines == saved && !evenUnchanged)
             return;
         const QByteArray file = "# Netscape HTTP Cookie File\n"
                                 "# Written by Skylark; it holds sign-in cookies.\n\n" +
@@ -186,16 +187,22 @@ QString LoadCookieJar(const QString& workFolder) {
         }
     }
     QString notice;
+    bool kept = false;
     if (!unread.isEmpty()) {
         const QString backup = path + QStringLiteral(".bak");
         QFile::remove(backup);
-        const bool kept = QFile::copy(path, backup);
+        kept = QFile::copy(path, backup);
         notice =
             QStringLiteral("Cookie 文件 cookies.txt 的第%1行无法读取").arg(unread.join(u'、')) +
             (kept ? QStringLiteral("，原文件已保存为 cookies.txt.bak。")
                   : QStringLiteral("，且无法保存为 cookies.txt.bak。"));
     }
-    CookieJar::Instance().Load(workFolder);
+    CookieJar& jar = CookieJar::Instance();
+    jar.Load(workFolder);
+    // Kept whole in the copy, the file now takes the lines that could be read, so the user hears
+    // of the damage once.
+    if (kept)
+        jar.SaveIfChanged(true);
     return notice;
 }
 

@@ -1,6 +1,9 @@
 #include "sites/archivecall.h"
 
 #include "model/codepages.h"
+#include "model/htmlentities.h"
+#include "net/bodydecoding.h"
+#include "net/urlparse.h"
 #include "sites/remotecall.h"
 
 #include <QDateTime>
@@ -10,10 +13,26 @@
 
 namespace {
 
-// A script string's text as a title shows it: HTML tags dropped, their text kept.
+// A script string's text as a title shows it: HTML tags dropped, their text kept, the
+// characters its references stand for in their place.
 QString WithoutTags(QString text) {
     static const QRegularExpression tag(QStringLiteral("<[/!]?[A-Za-z][^<>]*>"));
-    return text.remove(tag);
+    return DecodeCharacterReferences(text.remove(tag));
+}
+
+// The post's second title: the record's own, else the first in the objects it holds
+// ("values").
+QString NoticeLinkTitle(const QJsonObject& record, int depth = 0) {
+    const QString own = record.value(QLatin1String("noticeLinkTitle")).toString();
+    if (!own.isEmpty() || depth >= 4)
+        return own;
+    for (const QJsonValue& field : record) {
+        if (!field.isObject())
+            continue;
+        if (const QString held = NoticeLinkTitle(field.toObject(), depth + 1); !held.isEmpty())
+            return held;
+    }
+    return {};
 }
 
 QString TimeText(const QJsonValue& time) {
@@ -36,6 +55,26 @@ QJsonArray ReplyPosts(const RemoteCallReply& reply) {
 }
 
 } // namespace
+
+ServiceRequest ArchivePageRequest(const QString& blogAddress) {
+    ServiceRequest request;
+    request.url = blogAddress + QStringLiteral("view");
+    request.headers = QStringLiteral("Accept-Encoding: gzip, deflate");
+    request.textOptions = TEXT_INFLATE | TEXT_UTF8;
+    return request;
+}
+
+ServiceRequest ArchiveCallRequest(const QString& blogAddress) {
+    ServiceRequest request;
+    request.url = blogAddress + ARCHIVE_CALL_PATH;
+    // The service's own archive page makes the call, so it is the referring page.
+    request.headers = QStringLiteral("Accept-Encoding: gzip, deflate\r\nReferer: ") +
+                      QString::fromLatin1(ParseUrl(ArchivePageRequest(blogAddress).url)) +
+                      QStringLiteral("\r\nContent-Type: text/plain");
+    // Entities stay as written until the reply is read: "&quot;" would end a script string.
+    request.textOptions = TEXT_INFLATE | TEXT_KEEPENTITIES;
+    return request;
+}
 
 QByteArray ArchiveRequestBody(const QString& blogId, const QString& timeBoundary,
                               ArchiveDialect dialect) {
@@ -82,9 +121,12 @@ ArchivePage ReadArchivePage(const QString& replyText) {
             continue;
         post.title = WithoutTags(object.value(QLatin1String("title")).toString());
         if (post.title.isEmpty())
-            post.title = WithoutTags(object.value(QLatin1String("noticeLinkTitle")).toString());
+            post.title = WithoutTags(NoticeLinkTitle(object));
         if (post.title.isEmpty())
             post.title = post.permalink;
+        post.blogName = object.value(QLatin1String("blogName")).toString();
+        if (post.blogName.isEmpty())
+            post.blogName = object[u"blogInfo"][u"blogName"].toString();
         page.posts.append(post);
     }
     return page;

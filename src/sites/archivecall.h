@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sites/servicepage.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -13,6 +15,11 @@ inline const QString ARCHIVE_CALL_PATH =
 
 // The service reads five parameters today; older servers (and stand-ins) read three.
 enum class ArchiveDialect { FiveParams, ThreeParams };
+
+// The blog's archive page, which gives its folder name and identifier.
+ServiceRequest ArchivePageRequest(const QString& blogAddress);
+// The archive call of the blog, as its archive page makes it; the body goes per page.
+ServiceRequest ArchiveCallRequest(const QString& blogAddress);
 
 // The request body asking for up to ARCHIVE_PAGE_SIZE posts older than timeBoundary (ms).
 QByteArray ArchiveRequestBody(const QString& blogId, const QString& timeBoundary,
@@ -28,6 +35,7 @@ struct ArchivePost {
     QString time; // milliseconds since 1970, as the reply wrote it
     QString title;
     QString permalink;
+    QString blogName; // the blog's name on the service, when the record gives it
 };
 
 struct ArchivePage {

@@ -1,6 +1,7 @@
 #include "sites/interfacelisting.h"
 
 #include "model/filename.h"
+#include "model/htmlentities.h"
 #include "model/jobwindow.h"
 #include "settings/moresettings.h"
 #include "sites/interfacepost.h"
@@ -52,7 +53,8 @@ bool InterfaceListing::addListed(const QJsonObject& object, const QJsonObject& b
     if (post.blogName.isEmpty())
         post.blogName = blogInfo.value(QLatin1String("blogName")).toString();
     if (post.blogNickName.isEmpty())
-        post.blogNickName = blogInfo.value(QLatin1String("blogNickName")).toString();
+        post.blogNickName =
+            DecodeCharacterReferences(blogInfo.value(QLatin1String("blogNickName")).toString());
     if (!Viewable(post))
         return addSkipped();
     return add(post, albumOf(post));

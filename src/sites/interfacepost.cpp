@@ -1,6 +1,6 @@
 #include "sites/interfacepost.h"
 
-#include "model/filename.h"
+#include "model/htmlentities.h"
 #include "sites/jsontext.h"
 #include "sites/pictureaddress.h"
 
@@ -22,12 +22,15 @@ QStringList ImageSources(const QString& html) {
         QStringLiteral("<img\\b[^>]*?\\bsrc\\s*=\\s*[\"']([^\"']+)[\"']"),
         QRegularExpression::CaseInsensitiveOption);
     QStringList addresses;
-    for (const QRegularExpressionMatch& match : source.globalMatch(html)) {
-        QString address = match.captured(1);
-        DecodeHtmlEntities(address);
-        addresses.append(address);
-    }
+    for (const QRegularExpressionMatch& match : source.globalMatch(html))
+        addresses.append(DecodeCharacterReferences(match.captured(1)));
     return addresses;
+}
+
+// A text field as the user reads it. Replies of the remote calls write references where the
+// interface writes characters.
+QString TextField(const QJsonObject& object, QLatin1StringView field) {
+    return DecodeCharacterReferences(object.value(field).toString());
 }
 
 QString TextOfHtml(const QString& html) {
@@ -36,17 +39,32 @@ QString TextOfHtml(const QString& html) {
                                             QRegularExpression::CaseInsensitiveOption);
     QString text = html;
     text.replace(lineEnd, QStringLiteral("\n")).remove(tag);
-    DecodeHtmlEntities(text);
-    return text.trimmed().section(u'\n', 0, 0).trimmed();
+    return DecodeCharacterReferences(text).trimmed().section(u'\n', 0, 0).trimmed();
+}
+
+QString PictureField(const QJsonObject& picture, QLatin1StringView field) {
+    return TextField(picture, field).trimmed();
 }
 
 // The uploaded file is "raw"; "orign" may name a copy with the blog's mark, which only its
-// query-less address can stand in for.
-QString Upload(const QJsonObject& picture) {
-    const QString raw = picture.value(QLatin1String("raw")).toString().trimmed();
-    if (!raw.isEmpty())
-        return NormalPictureAddress(raw, false);
-    return NormalPictureAddress(picture.value(QLatin1String("orign")).toString(), true);
+// query-less address can stand in for. The service shows "orign" as it gives it.
+void AddPicture(const QJsonObject& picture, AppPost& read) {
+    const QString raw = PictureField(picture, QLatin1StringView("raw"));
+    const QString shown = PictureField(picture, QLatin1StringView("orign"));
+    const QString upload =
+        raw.isEmpty() ? NormalPictureAddress(shown, true) : NormalPictureAddress(raw, false);
+    if (upload.isEmpty())
+        return;
+    read.pictures.append(upload);
+    read.views.append(shown.isEmpty() ? upload : NormalPictureAddress(shown, false));
+}
+
+// A picture the post gives by one address only.
+void AddPicture(const QString& address, AppPost& read) {
+    if (address.isEmpty())
+        return;
+    read.pictures.append(address);
+    read.views.append(address);
 }
 
 void ReadPictures(const QJsonObject& post, bool withVideos, AppPost& read) {
@@ -54,28 +72,28 @@ void ReadPictures(const QJsonObject& post, bool withVideos, AppPost& read) {
     case PHOTO_POST:
         for (const QJsonValue& link : ArrayInText(post.value(QLatin1String("photoLinks")))) {
             const QJsonObject picture = link.toObject();
-            read.pictures.append(Upload(picture));
+            AddPicture(picture, read);
             if (read.cover.isEmpty())
                 read.cover =
-                    NormalPictureAddress(picture.value(QLatin1String("small")).toString(), false);
+                    NormalPictureAddress(PictureField(picture, QLatin1StringView("small")), false);
         }
         break;
     case TEXT_POST:
-        read.pictures = ImageSources(post.value(QLatin1String("content")).toString());
+        for (const QString& address : ImageSources(post.value(QLatin1String("content")).toString()))
+            AddPicture(address, read);
         break;
     case ANSWER_POST:
         for (const QJsonValue& image : ArrayInText(post.value(QLatin1String("images"))))
-            read.pictures.append(Upload(image.toObject()));
+            AddPicture(image.toObject(), read);
         break;
     case VIDEO_POST:
         if (!withVideos) {
             read.note = QStringLiteral("视频帖子");
         } else {
-            const QString video = ObjectInText(post.value(QLatin1String("embed")))
-                                      .value(QLatin1String("originUrl"))
-                                      .toString();
-            if (!video.isEmpty())
-                read.pictures.append(video);
+            AddPicture(ObjectInText(post.value(QLatin1String("embed")))
+                           .value(QLatin1String("originUrl"))
+                           .toString(),
+                       read);
         }
         break;
     case MUSIC_POST:
@@ -85,14 +103,12 @@ void ReadPictures(const QJsonObject& post, bool withVideos, AppPost& read) {
         read.note = QStringLiteral("类型%1帖子").arg(read.type);
         break;
     }
-    read.pictures.removeAll(QString());
     read.text.pictureCount = int(read.pictures.size());
     // A paid extra the signed-in user bought comes after the post's own pictures.
     for (const QJsonValue& extra : post.value(QLatin1String("returnContent")).toArray()) {
         for (const QJsonValue& image : ArrayInText(extra.toObject().value(QLatin1String("images"))))
-            read.pictures.append(Upload(image.toObject()));
+            AddPicture(image.toObject(), read);
     }
-    read.pictures.removeAll(QString());
     if (read.cover.isEmpty() && !read.pictures.isEmpty() && read.type != VIDEO_POST)
         read.cover = SmallCopy(read.pictures.first());
 }
@@ -103,9 +119,9 @@ void ReadText(const QJsonObject& post, AppPost& read) {
     const QString caption = post.value(QLatin1String("caption")).toString();
     read.text.html = read.type == TEXT_POST || caption.isEmpty() ? content : caption;
     for (const QJsonValue& tag : post.value(QLatin1String("tagList")).toArray())
-        read.text.tags.append(tag.toString());
+        read.text.tags.append(DecodeCharacterReferences(tag.toString()));
     for (const QJsonValue& caption : ArrayInText(post.value(QLatin1String("photoCaptions"))))
-        read.text.photoCaptions.append(caption.toString());
+        read.text.photoCaptions.append(DecodeCharacterReferences(caption.toString()));
 }
 
 } // namespace
@@ -118,9 +134,9 @@ AppPost ReadAppPost(const QJsonObject& post, bool withVideos) {
     read.publishTime = qint64(post.value(QLatin1String("publishTime")).toDouble());
     const QJsonObject blog = post.value(QLatin1String("blogInfo")).toObject();
     read.blogName = blog.value(QLatin1String("blogName")).toString();
-    read.blogNickName = blog.value(QLatin1String("blogNickName")).toString();
+    read.blogNickName = TextField(blog, QLatin1StringView("blogNickName"));
     read.type = post.value(QLatin1String("type")).toInt();
-    read.title = post.value(QLatin1String("title")).toString().trimmed();
+    read.title = TextField(post, QLatin1StringView("title")).trimmed();
     if (read.title.isEmpty())
         read.title = TextOfHtml(post.value(QLatin1String("digest")).toString());
     if (read.title.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/albumlist.h"
 #include "model/posttext.h"
 
 #include <QJsonObject>
@@ -10,7 +11,8 @@
 struct AppPost {
     QString title; // the title, else the first line of the digest's text, else the permalink
     QString permalink;
-    QStringList pictures; // in the post's order
+    QStringList pictures; // as uploaded, in the post's order
+    QStringList views;    // the same pictures as the service lists them for viewing
     QString cover;        // a small copy of the first picture; empty without pictures
     int type = 0;         // 1 text, 2 photo, 4 video, 5 answer, others listed without pictures
     QString note;         // names the type of a post whose pictures are not taken
@@ -20,6 +22,8 @@ struct AppPost {
     QString blogNickName;   // the blog's title, its author as readers know them
     qint64 publishTime = 0; // milliseconds since 1970; 0 when unknown
     PostText text;
+
+    ListedPictures listedPictures() const { return {pictures, views}; }
 };
 
 // Reads one post object. Videos are taken as pictures only when withVideos is set.

@@ -43,7 +43,7 @@ void ReportListingFailure(PageFailure failure, const QString& url, const QString
         window.messageBox(errorMessage);
         break;
     case PageFailure::SignInNeeded:
-        window.messageBox(SignInMessage(url));
+        window.signInNeeded(SignInNeedFor(url));
         break;
     case PageFailure::RateLimited:
         window.messageBox(RateLimitedMessage());

@@ -7,6 +7,7 @@
 #include "settings/extsettings.h"
 #include "settings/recentlists.h"
 #include "settings/softdata.h"
+#include "sites/blogname.h"
 #include "sites/listmessages.h"
 #include "sites/lofteraddress.h"
 #include "sites/lofterapp.h"
@@ -33,7 +34,13 @@ PageFailure ListLofterBlog(const QString& blogAddress, const ST_MORESETTINGS& se
                            AppState& state, JobWindow& window, ListSource& source) {
     const int sources = settings.listSource;
     if (sources != LIST_SOURCE_WEB) {
-        const AppListing listing = ListLofterApp(blogAddress, settings, state, window);
+        // Left to itself the listing takes the archive for a blog whose address does not name
+        // it to the interface; only a listing that must use the interface asks the blog.
+        const QString base = AppInterfaceBase(settings);
+        const QString domain = sources == LIST_SOURCE_APP
+                                   ? LookUpBlogDomain(blogAddress, base, state, window)
+                                   : AppBlogDomain(blogAddress, base);
+        const AppListing listing = ListLofterApp(blogAddress, domain, settings, state, window);
         switch (listing) {
         case AppListing::Listed:
             source = ListSource::AppInterface;
@@ -83,7 +90,7 @@ void ListLofterAddress(const QString& address, bool likes, const ST_MORESETTINGS
         if (named.kind == LofterAddress::Blog || named.kind == LofterAddress::Post) {
             ListLofterBlogLikes(BlogAddressOf(address), settings, state, window, end);
         } else {
-            window.messageBox(QStringLiteral("“获取喜欢”需要一个博客的地址。"));
+            window.messageBox(LikesNeedABlogMessage());
             end.reason = PageFailure::NotABlogAddress;
         }
         return;

@@ -75,14 +75,18 @@ LofterAddress ReadLofterAddress(const QString& address) {
         read.collectionId = collectionId;
         return read;
     }
-    if (onService ? IsServiceHome(url) : words.isEmpty())
+    // Anything else on a host is a blog: the service's own home has none.
+    if (url.host().isEmpty() || (IsServiceHome(url) && words.isEmpty()))
         return read;
-    // On the service the host names the blog; a stand-in names it with the path's first word.
-    const int blogWords = onService ? 0 : 1;
     read.kind = LofterAddress::Blog;
-    if (words.size() > blogWords + 1 && words[blogWords] == QLatin1String("post")) {
-        read.kind = LofterAddress::Post;
-        read.permalink = words[blogWords + 1];
+    // A blog lives at its host's root, on the service or a domain of its own; a stand-in may
+    // serve one below a word of its path.
+    for (const int post : {0, onService ? 0 : 1}) {
+        if (words.size() > post + 1 && words[post] == QLatin1String("post")) {
+            read.kind = LofterAddress::Post;
+            read.permalink = words[post + 1];
+            break;
+        }
     }
     return read;
 }

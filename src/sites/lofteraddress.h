@@ -3,7 +3,9 @@
 #include <QString>
 
 // What a LOFTER address the user pasted names, by its path, on any host: a stand-in of the
-// service serves the same paths below its own address, with a blog's name as the first word.
+// service serves the same paths below its own address, a blog at its root or below a word that
+// names it. What is no tag, collection, like page or post is a blog, on any host but the
+// service's own home.
 struct LofterAddress {
     enum Kind {
         Blog,       // a blog, or a page of it
@@ -11,7 +13,7 @@ struct LofterAddress {
         Collection, // "/front/blog/collection/share?collectionId=N", "/collection/<blog>/?…"
         Post,       // a blog's "/post/<hex blog id>_<hex post id>"
         MyLikes,    // "/like": the posts the signed-in user liked
-        Other,      // the service's own pages: no blog, tag, collection or post
+        Other,      // the service's home, or no address: no blog, tag, collection or post
     };
     Kind kind = Other;
     QString tag;          // Tag: decoded

@@ -21,25 +21,24 @@ QUrl UrlOf(const QString& address) {
 
 class AppReader {
   public:
-    AppReader(const QString& blogAddress, const ST_MORESETTINGS& settings, AppState& state,
-              JobWindow& window)
+    AppReader(const QString& blogAddress, const QString& domain, const ST_MORESETTINGS& settings,
+              AppState& state, JobWindow& window)
         : blogAddress_(blogAddress)
+        , domain_(domain)
         , state_(state)
         , window_(window)
         , settings_(settings)
         , fetch_(ListingFetch(state, window)) {}
 
     AppListing run() {
-        const QString base = AppInterfaceBase(settings_);
-        const QString domain = AppBlogDomain(blogAddress_, base);
-        if (domain.isEmpty())
+        if (domain_.isEmpty())
             return AppListing::Unavailable;
-        const InterfaceClient client(base, std::chrono::milliseconds(settings_.apiIntervalMs),
-                                     fetch_);
+        const InterfaceClient client(AppInterfaceBase(settings_),
+                                     std::chrono::milliseconds(settings_.apiIntervalMs), fetch_);
         // Pages until the interface has no more, or its offset does not move on.
         for (qint64 offset = 0;;) {
             const ServicePage reply =
-                client.fetch(APP_LIST_PATH, AppListRequestBody(domain, offset));
+                client.fetch(APP_LIST_PATH, AppListRequestBody(domain_, offset));
             if (reply.failure == PageFailure::Stopped)
                 return AppListing::Stopped;
             if (reply.failure != PageFailure::None)
@@ -88,6 +87,7 @@ class AppReader {
     }
 
     const QString blogAddress_;
+    const QString domain_;
     AppState& state_;
     JobWindow& window_;
     const ST_MORESETTINGS& settings_;
@@ -101,7 +101,9 @@ class AppReader {
 QString AppBlogDomain(const QString& blogAddress, const QString& apiBase) {
     const QUrl blog = UrlOf(blogAddress);
     const QString host = blog.host().toLower();
-    if (host.endsWith(lofterDomain) && host.size() > lofterDomain.size())
+    // The service's home is no blog's.
+    if (host.endsWith(lofterDomain) && host.size() > lofterDomain.size() &&
+        host != QStringLiteral("www") + lofterDomain)
         return host;
     if (host.isEmpty() || host != QUrl(apiBase).host().toLower())
         return {};
@@ -109,7 +111,7 @@ QString AppBlogDomain(const QString& blogAddress, const QString& apiBase) {
     return word.isEmpty() ? QString() : word + lofterDomain;
 }
 
-AppListing ListLofterApp(const QString& blogAddress, const ST_MORESETTINGS& settings,
-                         AppState& state, JobWindow& window) {
-    return AppReader(blogAddress, settings, state, window).run();
+AppListing ListLofterApp(const QString& blogAddress, const QString& blogDomain,
+                         const ST_MORESETTINGS& settings, AppState& state, JobWindow& window) {
+    return AppReader(blogAddress, blogDomain, settings, state, window).run();
 }

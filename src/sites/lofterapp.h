@@ -15,11 +15,12 @@ enum class AppListing {
     Stopped,
 };
 
-// The blog's domain as the interface names blogs: the host of a LOFTER address; on a stand-in
-// that serves the interface beside the blog, its first path word + ".lofter.com". Empty when
-// the interface at apiBase cannot know the blog.
+// The blog's domain as the interface names blogs: the host of a blog's address on the service;
+// on a stand-in that serves the interface beside the blog, its first path word + ".lofter.com".
+// Empty when the address does not tell it to the interface at apiBase.
 QString AppBlogDomain(const QString& blogAddress, const QString& apiBase);
 
-// Lists the blog through the interface, each post an album with its pictures and their count.
-AppListing ListLofterApp(const QString& blogAddress, const ST_MORESETTINGS& settings,
-                         AppState& state, JobWindow& window);
+// Lists the blog at blogAddress through the interface, which names it blogDomain (none: the
+// interface cannot be asked), each post an album with its pictures and their count.
+AppListing ListLofterApp(const QString& blogAddress, const QString& blogDomain,
+                         const ST_MORESETTINGS& settings, AppState& state, JobWindow& window);

@@ -3,8 +3,6 @@
 #include "model/filename.h"
 #include "model/jobwindow.h"
 #include "model/textutils.h"
-#include "net/bodydecoding.h"
-#include "net/urlparse.h"
 #include "sites/archivecall.h"
 #include "sites/listedalbums.h"
 #include "sites/listmessages.h"
@@ -44,10 +42,7 @@ class ArchiveReader {
 
     // The archive page gives the blog's folder name and identifier; false when it is no archive.
     bool readBlogPage() {
-        ServiceRequest request;
-        request.url = archivePage();
-        request.headers = QStringLiteral("Accept-Encoding: gzip, deflate");
-        request.textOptions = TEXT_INFLATE | TEXT_UTF8;
+        const ServiceRequest request = ArchivePageRequest(blogAddress_);
         // A blog that does not exist answers with an error page.
         QString text = fetch(request, NotArchiveMessage());
         if (text.isEmpty())
@@ -57,8 +52,10 @@ class ArchiveReader {
                                                   QStringLiteral("</title>"), EXTRACT_CONSUME);
         if (!state_.listed.blogFolder.startsWith(archiveTitlePrefix)) {
             failure_ = signInForm ? PageFailure::SignInNeeded : PageFailure::NotAnArchive;
-            window_.messageBox(failure_ == PageFailure::SignInNeeded ? SignInMessage(request.url)
-                                                                     : NotArchiveMessage());
+            if (failure_ == PageFailure::SignInNeeded)
+                window_.signInNeeded(SignInNeedFor(request.url));
+            else
+                window_.messageBox(NotArchiveMessage());
             return false;
         }
         SkipPast(archiveTitlePrefix, true, state_.listed.blogFolder);
@@ -76,13 +73,7 @@ class ArchiveReader {
     // A blog is read page by page, each asking for the posts older than the last one listed,
     // until a page is not full, brings nothing new, or the user stops.
     void readArchive() {
-        ServiceRequest request;
-        request.url = blogAddress_ + ARCHIVE_CALL_PATH;
-        // The service's own archive page makes the call, so it is the referring page.
-        request.headers = QStringLiteral("Accept-Encoding: gzip, deflate\r\nReferer: ") +
-                          QString::fromLatin1(ParseUrl(archivePage())) +
-                          QStringLiteral("\r\nContent-Type: text/plain");
-        request.textOptions = TEXT_INFLATE;
+        ServiceRequest request = ArchiveCallRequest(blogAddress_);
         ArchiveDialect dialect = ArchiveDialect::FiveParams;
         bool answered = false; // the service has read a call of this listing
         QString timeBoundary = CurrentTimeBoundary();
@@ -133,8 +124,6 @@ class ArchiveReader {
         album.publishTime = post.time.toLongLong();
         return album;
     }
-
-    QString archivePage() const { return blogAddress_ + QStringLiteral("view"); }
 
     const QString blogAddress_;
     AppState& state_;

@@ -3,8 +3,8 @@
 #include "model/jobwindow.h"
 #include "settings/moresettings.h"
 #include "sites/appreply.h"
+#include "sites/blogname.h"
 #include "sites/interfacelisting.h"
-#include "sites/lofterapp.h"
 
 #include <QJsonArray>
 
@@ -23,9 +23,9 @@ class BlogLikesReader {
   public:
     BlogLikesReader(const QString& blogAddress, const ST_MORESETTINGS& settings, AppState& state,
                     JobWindow& window)
-        : domain_(AppBlogDomain(blogAddress, AppInterfaceBase(settings)))
-        , blogName_(domain_.section(u'.', 0, 0))
+        : blogAddress_(blogAddress)
         , listing_(blogAddress, settings, state, window)
+        , state_(state)
         , window_(window) {}
 
     void run(ListEnd& end) { listing_.finish(end, listPages()); }
@@ -33,8 +33,11 @@ class BlogLikesReader {
   private:
     // Pages until the blog's likes are all seen, or a page brings none new.
     PageFailure listPages() {
+        domain_ =
+            LookUpBlogDomain(blogAddress_, AppInterfaceBase(listing_.settings()), state_, window_);
+        blogName_ = domain_.section(u'.', 0, 0);
         if (domain_.isEmpty()) {
-            window_.messageBox(QStringLiteral("“获取喜欢”需要一个博客的地址。"));
+            window_.messageBox(LikesNeedABlogMessage());
             return PageFailure::NotABlogAddress;
         }
         listing_.nameFolder(blogName_ + QStringLiteral("的喜欢"));
@@ -74,13 +77,19 @@ class BlogLikesReader {
         }
     }
 
-    const QString domain_;
-    const QString blogName_;
+    const QString blogAddress_;
+    QString domain_; // as the interface names the blog
+    QString blogName_;
     InterfaceListing listing_;
+    AppState& state_;
     JobWindow& window_;
 };
 
 } // namespace
+
+QString LikesNeedABlogMessage() {
+    return QStringLiteral("只有博客的地址才能列出它的喜欢。");
+}
 
 void ListLofterBlogLikes(const QString& blogAddress, const ST_MORESETTINGS& settings,
                          AppState& state, JobWindow& window, ListEnd& end) {

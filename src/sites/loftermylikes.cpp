@@ -76,7 +76,7 @@ class MyLikesReader {
         request.headers = QStringLiteral("Accept-Encoding: gzip, deflate\r\nReferer: ") +
                           QString::fromLatin1(ParseUrl(likesAddress_)) +
                           QStringLiteral("\r\nContent-Type: text/plain");
-        request.textOptions = TEXT_INFLATE | TEXT_UTF8;
+        request.textOptions = TEXT_INFLATE | TEXT_UTF8 | TEXT_KEEPENTITIES;
         for (int batch = 1;; ++batch) {
             request.postData = LikesRequestBody(listing_.seen(), batch);
             const ServicePage page = FetchServicePage(request, fetch_);

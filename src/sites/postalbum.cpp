@@ -6,7 +6,7 @@ ST_PERLISTRECORD PostAlbum(const AppPost& post, const QString& pageUrl) {
     album.pageUrl = pageUrl;
     album.coverUrl = post.cover;
     album.picCount = int32_t(post.pictures.size());
-    album.listedPictures = post.pictures;
+    album.listedPictures = post.listedPictures();
     album.listedNote = post.note;
     album.author = post.blogNickName;
     album.authorBlog = post.blogName;

@@ -22,11 +22,8 @@ bool HoldsLoginCookie(const QString& url) {
 
 } // namespace
 
-QString SignInMessage(const QString& url) {
-    if (HoldsLoginCookie(url))
-        return QStringLiteral("LOFTER 的登录已过期，这个博客需要登录后才能访问。"
-                              "请用菜单 <登录> → LOFTER 重新登录，然后再试。");
-    return QStringLiteral("这个博客需要登录后才能访问。请用菜单 <登录> → LOFTER 登录，然后再试。");
+SignInNeed SignInNeedFor(const QString& url) {
+    return {url, HoldsLoginCookie(url)};
 }
 
 QString RateLimitedMessage() {

@@ -6,8 +6,11 @@
 #include "mygridctrl.h"
 #include "settings/ui/historycombobox.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QCompleter>
 #include <QHeaderView>
+#include <QTest>
 
 namespace {
 
@@ -109,3 +112,34 @@ TEST_F(AddressTest, APostAddressSelectsItsAlbum) {
 }
 
 } // namespace
+
+// Enter lists what the box holds; a longer remembered address that contains it replaces it only
+// when the user picks it.
+TEST_F(AddressTest, EnterListsTheTypedAddressNotAMatchingEntry) {
+    fakelofter::Site site;
+    site.blogs.push_back(NumberedBlog(5));
+    ServeSite(site);
+    StartApp();
+    const QString post =
+        BlogAddress() + "post/" + QString::fromStdString(site.blogs[0].posts[1].permalink);
+    List(post);
+    ASSERT_EQ(SelectedAlbums(), std::vector<int>({1}));
+
+    CHistoryComboBox* box = dlg->historyBox(IDC_ADDRESS);
+    Type(IDC_ADDRESS, BlogAddress());
+    ASSERT_EQ(box->filteredEntries(), QStringList({post.toLower()}));
+    QAbstractItemView* list = box->findChild<QCompleter*>()->popup();
+    QTest::keyClick(list, Qt::Key_Return);
+    WaitForListingEnd(BlogAddress());
+    EXPECT_EQ(box->currentText(), BlogAddress());
+    EXPECT_TRUE(SelectedAlbums().empty());
+    EXPECT_EQ(dlg->state().listed.albumList.count(), 5);
+
+    // Picked with the arrow keys, the entry is what Enter lists.
+    Type(IDC_ADDRESS, BlogAddress());
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(
+        WaitFor([&] { return dlg->state().listState == LIST_IDLE && !SelectedAlbums().empty(); }));
+    EXPECT_EQ(box->currentText(), post.toLower());
+}

@@ -40,10 +40,10 @@ TEST_F(JobWindowTest, AListingLocksTheWindowAndEndsWithItsCountAndSource) {
         EXPECT_TRUE(Enabled(id)) << id;
     EXPECT_EQ(dlg->historyBox(IDC_ADDRESS)->history(), QStringList({"https://a.lofter.com/"}));
 
-    // A listing that found nothing leaves "下载" off.
+    // A listing that failed says so, and leaves "下载" off when it found nothing.
     events().listStarted();
     events().listEnded({.reason = PageFailure::Unreachable});
-    EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("获取相册列表完成，共0个"));
+    EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("获取相册列表未完成，共0个"));
     EXPECT_FALSE(Enabled(IDC_DOWNLOAD));
     EXPECT_EQ(dlg->historyBox(IDC_ADDRESS)->history().size(), 1);
 }

@@ -56,7 +56,8 @@ TEST_F(ListingTest, TheButtonStopsARunningListingWhichKeepsItsAlbums) {
     const int albums = dlg->state().listed.albumList.count();
     EXPECT_GT(albums, 0);
     EXPECT_LT(albums, 120);
-    EXPECT_EQ(Text(IDC_STATE1), QString::asprintf("获取相册列表完成，共%d个", albums));
+    // Stopped, it did not read the whole blog.
+    EXPECT_EQ(Text(IDC_STATE1), QString::asprintf("获取相册列表未完成，共%d个", albums));
     EXPECT_EQ(Text(IDC_GETLIST), QStringLiteral("获取相册"));
     EXPECT_TRUE(dlg->control(IDC_DOWNLOAD)->isEnabled());
 }

@@ -1,5 +1,6 @@
 #include "fakelofter.h"
 #include "generate.h"
+#include "picturebytes.h"
 #include "support/qstringprinter.h"
 #include "support/runcli.h"
 
@@ -367,7 +368,7 @@ TEST_F(DownloadCommandTest, AnInterfaceListedBlogNeedsNoPostPage) {
 }
 
 // As on the service's recent posts: "raw" on the retired store, which refuses it, and "orign" a
-// marked copy of another file. The uploads are saved, fetched from today's store.
+// marked copy of another file. With 下载原图 the uploads are saved, fetched from today's store.
 TEST_F(DownloadCommandTest, AnInterfaceListedBlogSavesTheUploadsFromTodaysStore) {
     server->edit([](Site& site) {
         site.options.apiRetiredRaw = true;
@@ -375,7 +376,7 @@ TEST_F(DownloadCommandTest, AnInterfaceListedBlogSavesTheUploadsFromTodaysStore)
     });
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("SKYLARK_LOFTER_API", QString::fromStdString(server->baseUrl()));
-    const CliRun run = RunCli(Download({"--no-original"}), work.path(), environment);
+    const CliRun run = RunCli(Download({"--original"}), work.path(), environment);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(QString::fromUtf8(run.err).contains(QStringLiteral("下载完毕")))
         << run.err.toStdString();
@@ -388,6 +389,41 @@ TEST_F(DownloadCommandTest, AnInterfaceListedBlogSavesTheUploadsFromTodaysStore)
     EXPECT_EQ(server->count(Hit::Picture), 60);
     EXPECT_EQ(server->count(Hit::RetiredStore), 0);
     EXPECT_EQ(server->count(Hit::MarkedCopy), 0);
+}
+
+// 下载原图 means one thing whichever source listed the blog: on, the uploads whole; off, the copies
+// the service lists for viewing, resized by their query.
+TEST_F(DownloadCommandTest, OriginalPicturesMeanTheSameThroughTheWebAndTheInterface) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("SKYLARK_LOFTER_API", QString::fromStdString(server->baseUrl()));
+    std::vector<qint64> reducedSizes;
+    for (const qint64 size : servedSizes)
+        reducedSizes.push_back(qint64(fakelofter::ReducedSize(std::uint64_t(size))));
+    const struct {
+        const char* source;
+        const char* original;
+    } cases[] = {{"web", "--original"},
+                 {"web", "--no-original"},
+                 {"app", "--original"},
+                 {"app", "--no-original"}};
+    for (const auto& c : cases) {
+        const QString to = work.filePath(QStringLiteral("%1%2").arg(c.source, c.original));
+        QStringList args = Download({c.original, "--source", c.source});
+        args[args.indexOf("saved")] = to;
+        const CliRun run = RunCli(args, work.path(), environment);
+        ASSERT_EQ(run.exitCode, 0) << c.source << c.original << run.err.toStdString();
+        std::vector<qint64> sizes;
+        for (QDirIterator it(to, {"*.jpg", "*.png", "*.gif"}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            sizes.push_back(it.nextFileInfo().size());
+        EXPECT_THAT(sizes,
+                    testing::UnorderedElementsAreArray(
+                        QLatin1String(c.original) == "--original" ? servedSizes : reducedSizes))
+            << c.source << c.original;
+    }
+    EXPECT_EQ(server->count(Hit::Picture), 120);
+    EXPECT_EQ(server->count(Hit::ReducedPicture), 120);
 }
 
 } // namespace

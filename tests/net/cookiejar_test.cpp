@@ -108,6 +108,22 @@ TEST_F(CookieJarTest, AFileThatCannotBeReadWholeIsKeptAsBak) {
     EXPECT_TRUE(LoadCookieJar(Folder(folder)).isEmpty()) << "the new file is the program's own";
 }
 
+// Without any change to the jar in between, the next start reads a file the program wrote.
+TEST_F(CookieJarTest, ADamagedFileIsToldOnceAndKeepsItsCookies) {
+    QTemporaryDir folder;
+    const QByteArray damaged = "127.0.0.1\tFALSE\t/\tFALSE\t0\tkept\t1\n"
+                               "\x01\xff half a line";
+    QFile file(JarFile(folder));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+    EXPECT_FALSE(LoadCookieJar(Folder(folder)).isEmpty());
+    EXPECT_EQ(FileBytes(JarFile(folder) + ".bak"), damaged);
+    EXPECT_TRUE(LoadCookieJar(Folder(folder)).isEmpty());
+    EXPECT_TRUE(Get("/show").contains("kept=1"));
+    EXPECT_EQ(FileBytes(JarFile(folder) + ".bak"), damaged);
+}
+
 TEST_F(CookieJarTest, CookieFieldsThatWouldSplitTheLineAreRefused) {
     EXPECT_FALSE(AddCookie("name", "a\tb", u"127.0.0.1"_qs, u"/"_qs, {}, false, false));
     EXPECT_FALSE(AddCookie("name", "a\nb", u"127.0.0.1"_qs, u"/"_qs, {}, false, false));

@@ -141,7 +141,8 @@ TEST_P(BadAddressTest, FailsWithAClearMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadAddressTest,
     testing::Values(
-        BadCase{"home", "", std::nullopt, "可以获取"},
+        // The stand-in's bare address is a blog's, where it serves none.
+        BadCase{"noBlogAtTheRoot", "", std::nullopt, "归档页"},
         BadCase{"collectionIdNotANumber", "front/blog/collection/share?collectionId=abc",
                 std::nullopt, "不是数字"},
         BadCase{"unknownCollection", "collection/blog/?op=collectionDetail&collectionId=9",

@@ -1,5 +1,6 @@
 #include "sites/listjob.h"
 
+#include "frontend/statustexts.h"
 #include "net/cookiejar.h"
 #include "settings/recentlists.h"
 #include "sites/appreply.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 using fakelofter::Blog;
@@ -21,6 +23,25 @@ using fakelofter::Post;
 using fakelofter::Site;
 
 namespace {
+
+// Changes what the stand-in serves once the listing has found the album of index `after`.
+class ChangingWindow : public RecordingWindow {
+  public:
+    ChangingWindow(FakeLofter& server, int after, std::function<void(Site&)> change)
+        : server_(server)
+        , after_(after)
+        , change_(std::move(change)) {}
+    void albumFound(const AlbumRow& row) override {
+        RecordingWindow::albumFound(row);
+        if (row.albumIndex == after_)
+            server_.edit(change_);
+    }
+
+  private:
+    FakeLofter& server_;
+    const int after_;
+    const std::function<void(Site&)> change_;
+};
 
 class ListJobTest : public ServiceTest {
   protected:
@@ -61,6 +82,36 @@ TEST_F(ListJobTest, ReadsALongBlogPageByPage) {
     EXPECT_EQ(server->count(Hit::ArchiveCall), 3);
     EXPECT_EQ(state.listed.albumList.at(119).name, QStringLiteral("post 120"));
     EXPECT_TRUE(window.messages().isEmpty());
+}
+
+// The archive stops answering after four pages: the albums stay, and the end says the listing is
+// not complete.
+TEST_F(ListJobTest, AnArchiveThatFailsLaterEndsAnIncompleteListing) {
+    Serve(NumberedBlog(1000));
+    ChangingWindow breaking(*server, 199, [](Site& site) { site.blogs[0].archiveParams = 3; });
+    EXPECT_NE(List(BlogAddress(), breaking), PageFailure::None);
+    EXPECT_EQ(state.listed.albumList.count(), 200);
+    EXPECT_EQ(LastListEnd(breaking).albums, 200);
+    EXPECT_EQ(ListedText(LastListEnd(breaking)), QStringLiteral("获取相册列表未完成，共200个"));
+}
+
+// A blog served at the stand-in's root, as a blog on a domain of its own: the address names no
+// blog word, and the web archive lists it; a post's address below it selects its album.
+TEST_F(ListJobTest, ABlogAtAHostsRootIsListedThroughTheArchive) {
+    Site site;
+    site.blogs.push_back(NumberedBlog(3));
+    site.options.rootBlog = site.blogs[0].name;
+    Serve(site);
+    const QString root = QString::fromStdString(server->baseUrl());
+    EXPECT_EQ(List(root), PageFailure::None);
+    EXPECT_EQ(state.listed.albumList.count(), 3);
+    EXPECT_EQ(LastEnd().source, ListSource::Archive);
+    EXPECT_TRUE(window.messages().isEmpty()) << window.messages().join(u'\n').toStdString();
+
+    const QString permalink = QString::fromStdString(site.blogs[0].posts[1].permalink);
+    EXPECT_EQ(List(root + "post/" + permalink), PageFailure::None);
+    EXPECT_EQ(LastEnd().namedAlbum, 1);
+    EXPECT_TRUE(state.listed.albumList.at(1).pageUrl.endsWith("post/" + permalink));
 }
 
 TEST_F(ListJobTest, AFullLastPageEndsWhenTheNextPageIsEmpty) {
@@ -177,9 +228,10 @@ TEST_P(ListJobFailure, EndsWithTheRightMessageAndNoAlbums) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ListJobFailure,
     // The sign-in form, answered in place of the archive with status 200.
-    ::testing::Values(FailureCase{"SignInNeeded", [](Blog& b) { b.cookie = "session=1"; },
-                                  [] { return SignInMessage(QString()); }, 0,
-                                  PageFailure::SignInNeeded},
+    ::testing::Values(FailureCase{
+                          "SignInNeeded", [](Blog& b) { b.cookie = "session=1"; },
+                          [] { return SignInText(SignInNeedFor(QString()), FrontEnd::Window); }, 0,
+                          PageFailure::SignInNeeded},
                       FailureCase{"NoBlogId", [](Blog& b) { b.id.clear(); }, NoBlogIdMessage, 0,
                                   PageFailure::NotAnArchive},
                       FailureCase{"NoPosts", [](Blog& b) { b.posts.clear(); },
@@ -282,6 +334,25 @@ class AppListingTest : public ListJobTest {
     }
 };
 
+// Left to itself the listing reads a root blog's archive; told to use the interface, it asks the
+// archive page for the blog's name and lists through the interface.
+TEST_F(AppListingTest, ABlogAtAHostsRootIsNamedByItsArchivePage) {
+    Blog blog = NumberedBlog(3);
+    const std::string name = blog.name;
+    ServeWithInterface(blog);
+    server->edit([&name](Site& site) { site.options.rootBlog = name; });
+    const QString root = QString::fromStdString(server->baseUrl());
+    List(root);
+    EXPECT_EQ(LastEnd().source, ListSource::Archive);
+    EXPECT_EQ(server->count(Hit::ApiCall), 0);
+
+    state.moreSettings.listSource = LIST_SOURCE_APP;
+    EXPECT_EQ(List(root), PageFailure::None);
+    EXPECT_EQ(LastEnd().source, ListSource::AppInterface);
+    EXPECT_EQ(state.listed.albumList.count(), 3);
+    EXPECT_EQ(server->count(Hit::ApiCall), 1);
+}
+
 TEST_F(AppListingTest, ListsAWholeBlogInPagesOfTwoHundred) {
     Blog blog = NumberedBlog(1000);
     for (size_t i = 0; i < blog.posts.size(); ++i)
@@ -330,23 +401,10 @@ TEST_F(AppListingTest, AnAddressWithoutSchemeIsListed) {
 // The interface fails after its first page: what it listed stays, but the listing says it is
 // incomplete and does not pass for the whole blog; the archive is not asked instead.
 TEST_F(AppListingTest, AnInterfaceThatFailsLaterLeavesAnIncompleteListing) {
-    class BreakingWindow : public RecordingWindow {
-      public:
-        explicit BreakingWindow(FakeLofter& server)
-            : server_(server) {}
-        void albumFound(const AlbumRow& row) override {
-            RecordingWindow::albumFound(row);
-            if (row.albumIndex == APP_PAGE_SIZE - 1)
-                server_.edit([](Site& site) {
-                    site.options.apiFailure = fakelofter::ApiFailure::Status500;
-                });
-        }
-
-      private:
-        FakeLofter& server_;
-    };
     ServeWithInterface(NumberedBlog(500));
-    BreakingWindow breaking(*server);
+    ChangingWindow breaking(*server, APP_PAGE_SIZE - 1, [](Site& site) {
+        site.options.apiFailure = fakelofter::ApiFailure::Status500;
+    });
     EXPECT_EQ(List(BlogAddress(), breaking), PageFailure::NoInterface);
     EXPECT_EQ(state.listed.albumList.count(), APP_PAGE_SIZE);
     EXPECT_EQ(breaking.messages(), QStringList({"客户端接口中途出错，相册列表不完整。"}));

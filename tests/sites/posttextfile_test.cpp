@@ -86,6 +86,63 @@ TEST_F(PostTextTest, AlbumsListedFromTheArchiveTakeTheTextFromThePostPage) {
                            "[图片1] 远山", "", "[图片2]", ""}));
 }
 
+// What a post says reaches its file whole, whichever reply carried it: the interface's JSON, the
+// remote call of the likes, the post page of either theme. The title is the post's own, quotes
+// and all.
+TEST_F(PostTextTest, EveryReplyKeepsTheWholeTextAndTheTitle) {
+    fakelofter::Site site;
+    fakelofter::Blog blog = Generated("ink", "8002", 1, 0, {});
+    blog.title = "墨";
+    fakelofter::Post& post = blog.posts[0];
+    post.title = "\"樱花\"与'猫' & 狗";
+    post.type = fakelofter::PostType::Text;
+    post.content =
+        "<p id=\"p1\">他说&quot;你好&quot;，A&amp;B&nbsp;C</p>"
+        "<p>&middot; na&iuml;ve caf&eacute; it&#39;s &#x4e2d;&bogus; a & b</p>"
+        "<p>\"直引号\" 'single'<br />下一行 <a href=\"http://e.com/?a=1&amp;b=2\">链接</a>"
+        "<p>未闭合的段落";
+    site.blogs.push_back(blog);
+    site.me = fakelofter::Me{.cookie = "LOFTER_SESS=me", .likes = {"ink/" + post.permalink}};
+    const QStringList text = {"他说\"你好\"，A&B C",
+                              "",
+                              "· naïve café it's 中&bogus; a & b",
+                              "",
+                              "\"直引号\" 'single'",
+                              "下一行 链接",
+                              "未闭合的段落",
+                              ""};
+    const QString title = QStringLiteral("标题：\"樱花\"与'猫' & 狗");
+    struct Path {
+        const char* name;
+        const char* address; // below the stand-in's
+        QStringList args;
+        fakelofter::Theme theme;
+        const char* folder;
+    };
+    const Path paths[] = {
+        {"interface", "ink/", {"--source", "app"}, fakelofter::Theme::Classic, "墨"},
+        {"classic page", "ink/", {"--source", "web"}, fakelofter::Theme::Classic, "墨"},
+        {"mobile page", "ink/", {"--source", "web"}, fakelofter::Theme::Mobile, "墨"},
+        {"my likes", "like", {"--cookies", "COOKIES"}, fakelofter::Theme::Classic, "我的喜欢"},
+    };
+    for (const Path& path : paths) {
+        site.blogs[0].theme = path.theme;
+        Serve(site);
+        QStringList args = path.args;
+        args.replaceInStrings("COOKIES", CookieFile("LOFTER_SESS=me"));
+        QTemporaryDir to;
+        const CliRun run = Cli(QStringList{"download", Base() + path.address} + args +
+                               QStringList{"--save-text", "--to", to.path()});
+        EXPECT_EQ(run.exitCode, 0) << path.name << run.err.toStdString();
+        QDirIterator file(to.filePath(QString::fromUtf8(path.folder)), {"帖子.txt"}, QDir::Files,
+                          QDirIterator::Subdirectories);
+        ASSERT_TRUE(file.hasNext()) << path.name;
+        const QStringList lines = FileLines(file.next());
+        EXPECT_EQ(lines.first(), title) << path.name;
+        EXPECT_EQ(lines.mid(lines.indexOf(QString()) + 1), text) << path.name;
+    }
+}
+
 // A text that could not be saved is lost to the user: the run says so and is no success.
 TEST_F(PostTextTest, ATextFileThatCannotBeWrittenFailsTheRun) {
     Serve(PhotoAndTextPosts());

@@ -1,5 +1,7 @@
 #include "support/recordingwindow.h"
 
+#include "frontend/statustexts.h"
+
 using Lock = std::lock_guard<std::mutex>;
 
 void RecordingWindow::record(const char* event) {
@@ -10,6 +12,12 @@ void RecordingWindow::messageBox(const QString& text) {
     Lock lock(mutex_);
     record("messageBox");
     messages_.append(text);
+}
+
+void RecordingWindow::signInNeeded(const SignInNeed& need) {
+    Lock lock(mutex_);
+    record("signInNeeded");
+    messages_.append(SignInText(need, FrontEnd::Window));
 }
 
 void RecordingWindow::albumsCleared() {

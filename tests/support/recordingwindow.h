@@ -12,6 +12,8 @@
 class RecordingWindow : public JobWindow {
   public:
     void messageBox(const QString& text) override;
+    // Kept among the messages as the window words it.
+    void signInNeeded(const SignInNeed& need) override;
     void albumsCleared() override;
     void listStarted() override;
     void albumFound(const AlbumRow& row) override;

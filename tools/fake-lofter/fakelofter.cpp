@@ -254,13 +254,25 @@ void FakeLofter::route() {
     server_->Get(std::string("/") + rateLimitPath, serve([this](const auto&) {
                      return Reply{Hit::RateLimitPage, 200, RateLimitPage(base_)};
                  }));
-    server_->Get(std::string("/") + word + "/view",
-                 serve(std::bind_front(&FakeLofter::archivePage, this)));
+    server_->Get(std::string("/") + word + "/view", serve([this](const httplib::Request& request) {
+                     return archivePage(request, request.matches[1]);
+                 }));
     server_->Post(std::string("/") + word +
                       "/dwr/call/plaincall/ArchiveBean\\.getArchivePostByTime\\.dwr",
                   serve(std::bind_front(&FakeLofter::archiveCall, this)));
     server_->Get(std::string("/") + word + "/post/" + word,
-                 serve(std::bind_front(&FakeLofter::postPage, this)));
+                 serve([this](const httplib::Request& request) {
+                     return postPage(request, request.matches[1], request.matches[2]);
+                 }));
+    // The blog served at the root, as one on a domain of its own.
+    server_->Get("/view", serve([this](const httplib::Request& request) {
+                     return archivePage(request, rootBlog());
+                 }));
+    server_->Post("/dwr/call/plaincall/ArchiveBean\\.getArchivePostByTime\\.dwr",
+                  serve(std::bind_front(&FakeLofter::archiveCall, this)));
+    server_->Get(std::string("/post/") + word, serve([this](const httplib::Request& request) {
+                     return postPage(request, rootBlog(), request.matches[1]);
+                 }));
     server_->Get("/like", serve(std::bind_front(&FakeLofter::likesPage, this)));
     server_->Post("/dwr/call/plaincall/PostBean\\.getFavTrackItem\\.dwr",
                   serve(std::bind_front(&FakeLofter::favCall, this)));
@@ -360,9 +372,15 @@ void FakeLofter::answer(const httplib::Request& request, httplib::Response& resp
         });
 }
 
-FakeLofter::Reply FakeLofter::archivePage(const httplib::Request& request) {
+std::string FakeLofter::rootBlog() const {
     std::shared_lock lock(siteMutex_);
-    const Blog* blog = BlogNamed(site_, request.matches[1]);
+    return site_.options.rootBlog;
+}
+
+FakeLofter::Reply FakeLofter::archivePage(const httplib::Request& request,
+                                          const std::string& blogName) {
+    std::shared_lock lock(siteMutex_);
+    const Blog* blog = BlogNamed(site_, blogName);
     if (!blog)
         return {Hit::NotFound, 404, ErrorPage(404)};
     if (!CarriesCookie(request, blog->cookie))
@@ -406,10 +424,11 @@ FakeLofter::Reply FakeLofter::favCall(const httplib::Request& request) {
     return {Hit::FavCall, 200, FavReply(base_, site_, *site_.me, *query), script};
 }
 
-FakeLofter::Reply FakeLofter::postPage(const httplib::Request& request) {
+FakeLofter::Reply FakeLofter::postPage(const httplib::Request& request, const std::string& blogName,
+                                       const std::string& permalink) {
     std::shared_lock lock(siteMutex_);
-    const Blog* blog = BlogNamed(site_, request.matches[1]);
-    const auto index = blog ? PostIndex(*blog, request.matches[2]) : std::nullopt;
+    const Blog* blog = BlogNamed(site_, blogName);
+    const auto index = blog ? PostIndex(*blog, permalink) : std::nullopt;
     if (!index)
         return {Hit::NotFound, 404, ErrorPage(404)};
     if (!CarriesCookie(request, blog->cookie))

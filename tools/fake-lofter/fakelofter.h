@@ -111,9 +111,12 @@ class FakeLofter {
 
     void route();
     void answer(const httplib::Request& request, httplib::Response& response, Reply reply);
-    Reply archivePage(const httplib::Request& request);
+    // The blog's name is the path's first word, or the one served at the root.
+    Reply archivePage(const httplib::Request& request, const std::string& blogName);
     Reply archiveCall(const httplib::Request& request);
-    Reply postPage(const httplib::Request& request);
+    Reply postPage(const httplib::Request& request, const std::string& blogName,
+                   const std::string& permalink);
+    std::string rootBlog() const;
     Reply likesPage(const httplib::Request& request);
     Reply favCall(const httplib::Request& request);
     Reply picture(const httplib::Request& request, bool marked);

@@ -124,6 +124,9 @@ struct ServeOptions {
     // of its kind the Busy and Http429 failures refuse.
     std::map<AppCall, CallFailure> callFailures;
     int busyTimes = 2;
+    // The blog, by name, also served at the server's root ("/view", "/post/…"), as a blog on a
+    // domain of its own is; empty: none.
+    std::string rootBlog;
 };
 
 struct Site {

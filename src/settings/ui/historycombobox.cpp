@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -53,8 +54,10 @@ bool CHistoryComboBox::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter)
             return false;
-        if (list->currentIndex().isValid())
-            chooseFiltered(list->currentIndex().data().toString());
+        // Only an entry the user picked replaces what was typed.
+        const QModelIndex picked = list->currentIndex();
+        if (picked.isValid() && list->selectionModel()->isSelected(picked))
+            chooseFiltered(picked.data().toString());
         list->hide();
         if (QPushButton* button = DefaultButton(window()))
             button->click();
@@ -104,10 +107,13 @@ void CHistoryComboBox::filterHistory() {
         }
     }
     filtered_->setStringList(matches);
-    if (matches.isEmpty())
+    if (matches.isEmpty()) {
         filterList_->popup()->hide();
-    else
+    } else {
         filterList_->complete(lineEdit()->rect());
+        // The completer makes its first entry current unseen; the arrow keys start from none.
+        filterList_->popup()->selectionModel()->clear();
+    }
     emit editChanged();
 }
 

@@ -9,7 +9,8 @@ class QStringListModel;
 // An editable combo box that remembers texts and, while the user types, lists the remembered
 // texts that contain the typed text (letter case ignored, listed in lower case). The arrow
 // button lists every remembered text as it was given. While that list shows, Enter and a click
-// on a button of the window do at once what they do without it.
+// on a button of the window do at once what they do without it; Enter takes an entry only when
+// the user picked it with the arrow keys.
 class CHistoryComboBox : public QComboBox {
     Q_OBJECT
 
