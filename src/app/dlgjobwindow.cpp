@@ -191,8 +191,7 @@ void DlgJobWindow::pictureFinished(const PictureEnd& end) {
 void DlgJobWindow::albumFinished(const AlbumEnd& end) {
     progress_.albumFinished(end);
     run([&] {
-        dlg_.grid()->SetAlbumNote(end.albumIndex, AlbumOutcomeNote(end),
-                                  PictureFaultsText(end.faults));
+        dlg_.grid()->SetAlbumNote(end.albumIndex, AlbumOutcomeNote(end), AlbumLossesText(end));
         setText(IDC_STATE1, progress_.albumsText());
     });
 }

@@ -83,8 +83,8 @@ void CliWindow::pictureFinished(const PictureEnd& end) {
 void CliWindow::albumFinished(const AlbumEnd& end) {
     progress_.albumFinished(end);
     Lock lock(mutex_);
-    if (!end.faults.isEmpty())
-        albumFaults_.emplace_back(end.albumIndex, end.faults);
+    if (!end.faults.isEmpty() || end.textCut)
+        albumsWithLosses_.push_back(end);
     if (end.outcome() == JobOutcome::Failed)
         failedAlbums_.emplace_back(end.albumIndex, end.reason);
 }
@@ -118,7 +118,7 @@ std::vector<CliWindow::FailedPicture> CliWindow::failedPictures() const {
     return failedPictures_;
 }
 
-std::vector<std::pair<int, QList<PictureFault>>> CliWindow::albumFaults() const {
+std::vector<AlbumEnd> CliWindow::albumsWithLosses() const {
     Lock lock(mutex_);
-    return albumFaults_;
+    return albumsWithLosses_;
 }

@@ -42,8 +42,8 @@ class CliWindow : public JobWindow {
     };
     // The pictures that are not on disk, in the order the run met them.
     std::vector<FailedPicture> failedPictures() const;
-    // The albums with pictures that are not on disk, and why, in the order they finished.
-    std::vector<std::pair<int, QList<PictureFault>>> albumFaults() const;
+    // The ends of the albums that lost pictures or text, in the order they finished.
+    std::vector<AlbumEnd> albumsWithLosses() const;
 
   protected:
     // The window's two status lines: what the job does, and how far it is with it.
@@ -61,5 +61,5 @@ class CliWindow : public JobWindow {
     std::optional<int> namedAlbum_;
     std::vector<std::pair<int, PageFailure>> failedAlbums_;
     std::vector<FailedPicture> failedPictures_;
-    std::vector<std::pair<int, QList<PictureFault>>> albumFaults_;
+    std::vector<AlbumEnd> albumsWithLosses_;
 };

@@ -51,13 +51,15 @@ void PrintSummary(const DownloadTally& tally, const ProgressWindow& window,
     for (const CliWindow::FailedPicture& picture : window.failedPictures())
         err << "skylark-cli: album " << albumName(picture.albumIndex) << ": picture " << picture.url
             << ": " << PictureFailureText(picture.why) << '\n';
-    for (const auto& [album, faults] : window.albumFaults())
-        err << "skylark-cli: album " << albumName(album) << ": " << PictureFaultsText(faults)
+    for (const AlbumEnd& end : window.albumsWithLosses())
+        err << "skylark-cli: album " << albumName(end.albumIndex) << ": " << AlbumLossesText(end)
             << '\n';
     if (tally.failedAlbums > 0)
         err << "skylark-cli: " << tally.failedAlbums << " albums could not be read\n";
     if (tally.failed > 0)
         err << "skylark-cli: " << tally.failed << " of " << tally.pictures << " pictures failed\n";
+    if (tally.cutTexts > 0)
+        err << "skylark-cli: " << tally.cutTexts << " post texts could not be read whole\n";
 }
 
 } // namespace
@@ -130,7 +132,7 @@ int RunDownloadCommand(const QStringList& args, const GlobalOptions& options) {
     // A listing cut short, or a box that tells of a run that could not start (no save folder,
     // no album), is no success either.
     const bool complete = listFailure == PageFailure::None && session.window.messageCount() == 0 &&
-                          tally.failed == 0 && tally.failedAlbums == 0 &&
+                          tally.failed == 0 && tally.failedAlbums == 0 && tally.cutTexts == 0 &&
                           window.messageCount() == 0;
     return complete ? EXIT_DONE : EXIT_FAILED;
 }

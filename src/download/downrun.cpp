@@ -220,12 +220,13 @@ class RunDriver {
                 for (const auto& [job, fault] : ended->failures())
                     faults.append(fault);
             }
-            if (album.result.failure == PageFailure::None)
-                savePostText(album);
+            const bool textCut = album.result.failure == PageFailure::None && !savePostText(album);
+            if (textCut)
+                ++album.result.tally.cutTexts;
             tally_ += album.result.tally;
             window_.albumFinished({album.albumIndex, album.result.failure,
                                    album.result.tally.pictures, album.result.tally.failed,
-                                   std::move(faults)});
+                                   std::move(faults), textCut});
             if (!album.message.isEmpty())
                 window_.messageBox(album.message);
             if (album.signIn)
@@ -235,13 +236,16 @@ class RunDriver {
     }
 
     // After the album's pictures: a text post without any gets its folder for the text alone.
-    void savePostText(const PendingAlbum& album) {
+    // False when the file holds less than the whole text, which the user must hear of.
+    bool savePostText(const PendingAlbum& album) {
         const ST_PERLISTRECORD& record = state_.listed.albumList.at(album.albumIndex);
         if (!settings_.more.saveText || (settings_.save.options & OPT_THUNDERONLY))
-            return;
-        if (!WritePostTextFile(album.folder, settings_.save, record))
+            return true;
+        bool whole = true;
+        if (!WritePostTextFile(album.folder, settings_.save, record, &whole))
             window_.messageBox(QStringLiteral("无法写入“%1”的帖子文字：%2")
                                    .arg(record.name, QDir::toNativeSeparators(album.folder)));
+        return whole;
     }
 
     AppState& state_;

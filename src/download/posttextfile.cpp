@@ -22,7 +22,7 @@ QString PostTextFileName(const ST_SAVEPARAM& params, const ST_PERLISTRECORD& alb
                             originalNames ? QStringLiteral(" 帖子.txt") : QStringLiteral(".txt"));
 }
 
-QByteArray PostTextFileContent(const ST_PERLISTRECORD& album) {
+QByteArray PostTextFileContent(const ST_PERLISTRECORD& album, bool* whole) {
     // A title's line breaks would start lines of their own.
     const QString title = (album.title.isEmpty() ? album.name : album.title).simplified();
     QStringList lines{QStringLiteral("标题：") + title};
@@ -40,8 +40,10 @@ QByteArray PostTextFileContent(const ST_PERLISTRECORD& album) {
     lines << QStringLiteral("地址：") + QString::fromLatin1(ParseUrl(album.pageUrl));
     if (album.text && !album.text->tags.isEmpty())
         lines << QStringLiteral("标签：") + album.text->tags.join(QStringLiteral("，"));
+    if (whole)
+        *whole = true;
     if (album.text) {
-        const QString text = PlainPostText(*album.text);
+        const QString text = PlainPostText(*album.text, whole);
         if (!text.isEmpty())
             lines << QString() << text;
     }
@@ -49,10 +51,10 @@ QByteArray PostTextFileContent(const ST_PERLISTRECORD& album) {
 }
 
 bool WritePostTextFile(const QString& folder, const ST_SAVEPARAM& params,
-                       const ST_PERLISTRECORD& album) {
+                       const ST_PERLISTRECORD& album, bool* whole) {
     if (!QDir().mkpath(folder))
         return false;
     QSaveFile file(QDir(folder).filePath(PostTextFileName(params, album)));
-    return file.open(QIODevice::WriteOnly) && file.write(PostTextFileContent(album)) >= 0 &&
+    return file.open(QIODevice::WriteOnly) && file.write(PostTextFileContent(album, whole)) >= 0 &&
            file.commit();
 }

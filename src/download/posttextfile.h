@@ -12,9 +12,11 @@ struct ST_SAVEPARAM;
 // the post's address and tags, then its text as plain lines.
 
 QString PostTextFileName(const ST_SAVEPARAM& params, const ST_PERLISTRECORD& album);
-QByteArray PostTextFileContent(const ST_PERLISTRECORD& album);
+// whole, when given, tells whether the post's text went in to its end.
+QByteArray PostTextFileContent(const ST_PERLISTRECORD& album, bool* whole = nullptr);
 
 // Writes the album's file into folder (made when missing), replacing an earlier one whole; a
-// listing that gave no text gives the post's facts alone. False when it could not be written.
+// listing that gave no text gives the post's facts alone. False when it could not be written;
+// whole as PostTextFileContent tells it.
 bool WritePostTextFile(const QString& folder, const ST_SAVEPARAM& params,
-                       const ST_PERLISTRECORD& album);
+                       const ST_PERLISTRECORD& album, bool* whole = nullptr);

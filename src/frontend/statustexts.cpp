@@ -72,6 +72,8 @@ QString RunEndText(const DownloadTally& tally) {
         text += QStringLiteral("，%1个图集未读取").arg(tally.failedAlbums);
     if (tally.failed > 0)
         text += QStringLiteral("，%1张失败").arg(tally.failed);
+    if (tally.cutTexts > 0)
+        text += QStringLiteral("，%1篇帖子文字不完整").arg(tally.cutTexts);
     return text;
 }
 
@@ -134,7 +136,9 @@ QString AlbumOutcomeNote(const AlbumEnd& end) {
     case JobOutcome::Done:
         break;
     }
-    return end.failed > 0 ? QStringLiteral("%1张失败").arg(end.failed) : QStringLiteral("完成");
+    const QString pictures =
+        end.failed > 0 ? QStringLiteral("%1张失败").arg(end.failed) : QStringLiteral("完成");
+    return end.textCut ? pictures + QStringLiteral("，帖子文字不完整") : pictures;
 }
 
 QString PictureFailureText(const PictureFault& why) {
@@ -175,4 +179,12 @@ QString PictureFaultsText(const QList<PictureFault>& faults) {
     for (const auto& [fault, count] : counts)
         parts.append(QStringLiteral("%1张失败：%2").arg(count).arg(PictureFailureText(fault)));
     return parts.join(QStringLiteral("；"));
+}
+
+QString AlbumLossesText(const AlbumEnd& end) {
+    QStringList losses{PictureFaultsText(end.faults)};
+    if (end.textCut)
+        losses.append(QStringLiteral("帖子文字不完整"));
+    losses.removeAll(QString());
+    return losses.join(QStringLiteral("；"));
 }

@@ -40,3 +40,5 @@ QString PictureFailureText(const PictureFault& why);
 // Why an album's pictures are not on disk, by reason with their counts:
 // "2张失败：无法连接服务器；1张失败：服务器拒绝（403）". Empty for none.
 QString PictureFaultsText(const QList<PictureFault>& faults);
+// What an album lost: its pictures' faults, and its post's text when it was not read whole.
+QString AlbumLossesText(const AlbumEnd& end);

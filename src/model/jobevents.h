@@ -84,6 +84,7 @@ struct AlbumEnd {
     uint32_t pictures = 0;
     uint32_t failed = 0;
     QList<PictureFault> faults{}; // of the failed pictures, in the order they ended
+    bool textCut = false;         // its post's text file holds less than the whole text
 
     JobOutcome outcome() const { return OutcomeOf(reason); }
 };
@@ -94,12 +95,14 @@ struct DownloadTally {
     uint32_t pictures = 0;
     uint32_t failed = 0;
     uint32_t failedAlbums = 0;
+    uint32_t cutTexts = 0;     // post texts that could not be read whole
     bool signInNeeded = false; // the run ended because the service wants a signed-in visitor
 
     DownloadTally& operator+=(const DownloadTally& other) {
         pictures += other.pictures;
         failed += other.failed;
         failedAlbums += other.failedAlbums;
+        cutTexts += other.cutTexts;
         signInNeeded |= other.signInNeeded;
         return *this;
     }

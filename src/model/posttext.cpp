@@ -52,8 +52,10 @@ class Converter {
             words(QStringView(html).sliced(wordsFrom, at - wordsFrom));
             const qsizetype close = html.indexOf(u'>', at);
             // A tag cut short ends the text, as a browser shows it.
-            if (close < 0)
+            if (close < 0) {
+                cutShort_ = true;
                 return finishedWith(pictureCount);
+            }
             if (QStringView(html).sliced(at).startsWith(u"<!--")) {
                 const qsizetype end = html.indexOf(QLatin1String("-->"), at + 4);
                 at = wordsFrom = end < 0 ? html.size() : end + 3;
@@ -73,6 +75,8 @@ class Converter {
         words(QStringView(html).sliced(std::min(wordsFrom, html.size())));
         return finishedWith(pictureCount);
     }
+
+    bool cutShort() const { return cutShort_; }
 
   private:
     void words(QStringView raw) {
@@ -126,10 +130,15 @@ class Converter {
     const QStringList& captions_;
     QString out_;
     int pictures_ = 0;
+    bool cutShort_ = false;
 };
 
 } // namespace
 
-QString PlainPostText(const PostText& text) {
-    return Converter(text).convert(text.html, text.pictureCount);
+QString PlainPostText(const PostText& text, bool* whole) {
+    Converter converter(text);
+    const QString plain = converter.convert(text.html, text.pictureCount);
+    if (whole)
+        *whole = text.whole && !converter.cutShort();
+    return plain;
 }

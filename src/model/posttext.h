@@ -9,10 +9,12 @@ struct PostText {
     QStringList tags;          // in the post's order
     QStringList photoCaptions; // one per picture of the post, in order
     int pictureCount = 0;      // of the post itself
+    bool whole = true;         // false when the reply held more of the text than could be read
 };
 
 // The post's text as plain lines: paragraphs and line breaks kept, tags dropped, entities
 // decoded, each picture in the text marked "[图片N]" where it stands with its caption after the
 // mark. Pictures beyond those the text shows (a photo post's) follow it, each with its mark and
-// caption.
-QString PlainPostText(const PostText& text);
+// caption. A tag cut short ends the text, as a browser shows it; whole, when given, tells
+// whether the text was read to its end.
+QString PlainPostText(const PostText& text, bool* whole = nullptr);

@@ -33,10 +33,14 @@ qsizetype ClosingBrace(QStringView text, qsizetype open) {
     return -1;
 }
 
-QStringView InitialDataObject(const QString& page) {
+const QRegularExpression& InitialDataAssignment() {
     static const QRegularExpression assignment(
         QStringLiteral(R"re(window\.__initialize_data__\s*=\s*\{)re"));
-    const QRegularExpressionMatch match = assignment.match(page);
+    return assignment;
+}
+
+QStringView InitialDataObject(const QString& page) {
+    const QRegularExpressionMatch match = InitialDataAssignment().match(page);
     if (!match.hasMatch())
         return {};
     const qsizetype open = match.capturedEnd() - 1;
@@ -55,8 +59,17 @@ QString ClassicContentArea(const QString& page) {
     QString area = page;
     SkipPast(contentStart, true, area);
     SkipPast(contentStartLink, true, area);
-    CutAt(contentEnd, area);
+    // The end marker stands inside the tag after the area, whose start is no part of it.
+    if (CutAt(contentEnd, area) >= 0) {
+        const qsizetype open = area.lastIndexOf(u'<');
+        if (open >= 0 && area.indexOf(u'>', open) < 0)
+            area.truncate(open);
+    }
     return area;
+}
+
+bool HoldsInitialData(const QString& page) {
+    return InitialDataAssignment().match(page).hasMatch();
 }
 
 QJsonObject InitialPostView(const QString& page) {

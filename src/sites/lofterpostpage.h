@@ -12,3 +12,5 @@ QString ClassicContentArea(const QString& page);
 // Mobile pages hold the post only as the data their script starts from: its post view, empty
 // when the page has none.
 QJsonObject InitialPostView(const QString& page);
+// Whether the page holds that data at all, read or not.
+bool HoldsInitialData(const QString& page);

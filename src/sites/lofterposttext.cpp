@@ -77,5 +77,8 @@ std::optional<PostText> LofterPostPageText(const QString& page, int pictureCount
     const QJsonObject view = InitialPostView(page);
     if (!view.isEmpty())
         return MobilePostText(view, pictureCount);
+    // The page holds the post's data, but not so that it can be read: its text is not known.
+    if (HoldsInitialData(page))
+        return PostText{.pictureCount = pictureCount, .whole = false};
     return std::nullopt;
 }

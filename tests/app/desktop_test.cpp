@@ -57,6 +57,9 @@ TEST_F(DesktopTest, TheGridShowsCountsAndOutcomesAfterADownload) {
             EXPECT_EQ(cells->index(row, 2).data().toString(), counts[row]) << row;
             EXPECT_EQ(cells->index(row, 3).data().toString(), notes[row]) << row;
         }
+        // The note's tip tells why the picture failed.
+        EXPECT_EQ(cells->index(1, 3).data(Qt::ToolTipRole).toString(),
+                  QStringLiteral("1张失败：服务器拒绝（404）"));
     };
     expectRows();
     EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("下载完毕，1个图集未读取，1张失败"));

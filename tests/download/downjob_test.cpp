@@ -451,11 +451,33 @@ TEST_F(DownloadRunTest, AStopWhileThePostIsReadDownloadsNothing) {
     EXPECT_EQ(state.run.downState, DOWN_IDLE);
 }
 
+// A stopped run leaves no empty folder of its own; a folder that was there before stays, empty or
+// not.
+TEST_F(DownloadRunTest, AStopRemovesTheEmptyFoldersTheRunMade) {
+    ServeAndList(ThreePosts());
+    StoppingWindow stopping(state, control, StoppingWindow::PictureFound);
+    Download({1}, stopping);
+    ASSERT_TRUE(stopping.runEnds()[0].stopped);
+    EXPECT_FALSE(QFileInfo::exists(AlbumFolder("旅行")));
+    EXPECT_FALSE(QFileInfo::exists(BlogFolder()));
+    EXPECT_TRUE(QFileInfo(savePath).isDir());
+
+    ASSERT_TRUE(QDir().mkpath(AlbumFolder("旅行")));
+    ASSERT_TRUE(QDir().mkpath(AlbumFolder("海边")));
+    StoppingWindow again(state, control, StoppingWindow::PictureFound);
+    Download({1, 2}, again);
+    ASSERT_TRUE(again.runEnds()[0].stopped);
+    EXPECT_TRUE(QFileInfo(AlbumFolder("旅行")).isDir());
+    EXPECT_TRUE(QFileInfo(AlbumFolder("海边")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(AlbumFolder("晚霞")));
+}
+
 // --- failed pictures and thread counts ----------------------------------------------------------
 
 struct RefusalCase {
     const char* name;
     std::function<void(Picture&, ST_DOWNPARAM&)> refuse;
+    PictureFault fault;
 };
 
 void PrintTo(const RefusalCase& refusal, std::ostream* out) {
@@ -484,18 +506,20 @@ TEST_P(RefusedPicture, LeavesNoFileAndIsCountedAsFailed) {
     EXPECT_EQ(ends[1].done, 2);
     // The record would claim the missing picture is on disk; the next run fetches it again.
     EXPECT_FALSE(QFile::exists(folder + RECORD_FILE_NAME));
+    // The album's end tells why, with the host's status when it refused.
+    ASSERT_EQ(window.albumEnds().size(), 1);
+    EXPECT_EQ(window.albumEnds()[0].faults, QList<PictureFault>({GetParam().fault}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RefusedPicture,
-                         testing::Values(RefusalCase{"BelowTheSizeWindow",
-                                                     [](Picture&, ST_DOWNPARAM& down) {
-                                                         down.minSizeK = 10;
-                                                     }},
-                                         RefusalCase{"ForbiddenByTheHost",
-                                                     [](Picture& picture, ST_DOWNPARAM&) {
-                                                         picture.status = 403;
-                                                     }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedPicture,
+    testing::Values(RefusalCase{"BelowTheSizeWindow",
+                                [](Picture&, ST_DOWNPARAM& down) { down.minSizeK = 10; },
+                                {FetchFailure::OutsideSizeWindow, 200}},
+                    RefusalCase{"ForbiddenByTheHost",
+                                [](Picture& picture, ST_DOWNPARAM&) { picture.status = 403; },
+                                {FetchFailure::ErrorStatus, 403}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class DownloadThreads : public DownloadRunTest, public testing::WithParamInterface<int> {};
 

@@ -127,6 +127,9 @@ TEST_F(DownloadCommandTest, TakesTheChosenAlbumsAndReportsFailures) {
 
     EXPECT_TRUE(errors.contains("1 of 9 pictures failed")) << errors.toStdString();
     EXPECT_TRUE(errors.contains("下载完毕，1张失败")) << errors.toStdString();
+    // Album by album, why.
+    EXPECT_TRUE(errors.contains(QStringLiteral(": 1张失败：服务器拒绝（403）\n")))
+        << errors.toStdString();
     EXPECT_EQ(server->count(Hit::Picture), 8);
     QStringList names;
     for (QDirIterator it(work.filePath("saved"), {"*.jpg"}, QDir::Files,

@@ -41,6 +41,18 @@ INSTANTIATE_TEST_SUITE_P(
                              "一组照片\n\n[图片1] 一\n\n[图片2]\n\n[图片3]"},
                     TextCase{"MoreCaptionsThanPictures", "", {"一", "二", "三"}, 1, "[图片1] 一"},
                     TextCase{"ATagCutShort", "<p>完整</p><p>半<a href=\"x", {}, 0, "完整\n\n半"},
+                    TextCase{"EveryReferenceAndLooseAmpersands",
+                             "<p id=\"p1\">&quot;引&quot; &middot; caf&eacute; &#x4e2d;&#39;s</p>"
+                             "<p>&bogus; a & b &amp c</p>",
+                             {},
+                             0,
+                             "\"引\" · café 中's\n\n&bogus; a & b &amp c"},
+                    TextCase{"ALessThanThatOpensNoTagIsText",
+                             "<p>1 < 2 <3 a<-b</p><p>后</p>",
+                             {},
+                             0,
+                             "1 < 2 <3 a<-b\n\n后"},
+                    TextCase{"ParagraphsNeverClosed", "<p>一<p>二<div>三", {}, 0, "一\n二\n三"},
                     TextCase{"NoText", "", {}, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -51,6 +63,31 @@ TEST(PlainPostText, DeepAndLongMarkupIsReadWhole) {
     EXPECT_EQ(PlainPostText({deep, {}, {}, 0}), QStringLiteral("深"));
     const QString longText = QStringLiteral("<p>字</p>").repeated(1000000);
     EXPECT_EQ(PlainPostText({longText, {}, {}, 0}).count(u'字'), 1000000);
+}
+
+// A tag cut short ends the text where a browser ends it; the text says it was not read whole.
+TEST(PlainPostText, TellsWhetherTheTextWasReadWhole) {
+    bool whole = false;
+    EXPECT_EQ(PlainPostText({QStringLiteral("<p>一</p><p>二</p>"), {}, {}, 0}, &whole),
+              QStringLiteral("一\n\n二"));
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(PlainPostText({QStringLiteral("<p>一</p><p>二<a href=\"x"), {}, {}, 0}, &whole),
+              QStringLiteral("一\n\n二"));
+    EXPECT_FALSE(whole);
+    PostText unread;
+    unread.whole = false;
+    PlainPostText(unread, &whole);
+    EXPECT_FALSE(whole);
+}
+
+// Ten megabytes of text with references and loose ampersands come out whole.
+TEST(PlainPostText, ALongTextWithLooseAmpersandsIsKeptWhole) {
+    const QString paragraph = QStringLiteral("<p>字&amp;字 & &bogus; 字</p>");
+    const int paragraphs = 10 * 1024 * 1024 / int(paragraph.size() * 2);
+    bool whole = false;
+    const QString text = PlainPostText({paragraph.repeated(paragraphs), {}, {}, 0}, &whole);
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(text.count(QStringLiteral("字&字 & &bogus; 字")), paragraphs);
 }
 
 } // namespace

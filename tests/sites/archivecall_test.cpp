@@ -81,6 +81,9 @@ TEST(ReadArchivePage, ReadsTitlesWhole) {
         {R"(<b>粗体</b> and \u003ci\u003eit\u003c/i\u003e)", u"粗体 and it"},
         {R"(1 < 2 > 0)", u"1 < 2 > 0"},
         {R"(\u00zz)", u"\\u00zz"},
+        // The reply is read with its references as written; a title shows what they stand for.
+        {R"(&quot;樱花&quot; &amp; \u0022猫\u0022 \'狗\' &middot; &bogus;)",
+         u"\"樱花\" & \"猫\" '狗' · &bogus;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.literal);
@@ -92,6 +95,24 @@ TEST(ReadArchivePage, ReadsTitlesWhole) {
         EXPECT_EQ(page.posts[0].title, QString::fromUtf16(c.title));
         EXPECT_EQ(page.posts[0].permalink, QStringLiteral("p"));
     }
+}
+
+// The service puts the second title in an object each record holds ("values"), beside the
+// permalink and pictures again; a record of its own may carry it too.
+TEST(ReadArchivePage, AnUntitledPostTakesTheSecondTitleWhereverTheRecordHoldsIt) {
+    const QString reply = QStringLiteral(
+        "var s0={};var s1={};var s2={};var s3={};\n"
+        "s0.blogId=1;s0.time=5;s0.title=\"\";s0.permalink=\"a_1\";s0.values=s1;\n"
+        "s1.imgurl=\"http://i/1.jpg\";s1.images=\"[]\";s1.noticeLinkTitle=\"\u7B2C\u4E8C&amp;\";"
+        "s1.permalink=\"a_1\";\n"
+        "s2.blogId=1;s2.time=4;s2.title=\"\";s2.permalink=\"a_2\";s2.noticeLinkTitle=\"own\";\n"
+        "s3.blogId=1;s3.time=3;s3.title=\"\";s3.permalink=\"a_3\";s3.values=null;\n"
+        "dwr.engine._remoteHandleCallback('1','0',[s0,s2,s3]);\n");
+    const ArchivePage page = ReadArchivePage(reply);
+    ASSERT_EQ(page.posts.size(), 3);
+    EXPECT_EQ(page.posts[0].title, QStringLiteral("第二&"));
+    EXPECT_EQ(page.posts[1].title, QStringLiteral("own"));
+    EXPECT_EQ(page.posts[2].title, QStringLiteral("a_3"));
 }
 
 TEST(ReadArchivePage, AReplyWithoutPostsGivesNothing) {

@@ -66,6 +66,9 @@ TEST(ListCommand, TheSignInFormInPlaceOfTheArchiveIsTheSignInWall) {
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_TRUE(QString::fromUtf8(run.err).contains(QStringLiteral("需要登录")));
     EXPECT_TRUE(QString::fromUtf8(run.err).contains("--cookies FILE"));
+    // The command line has no menu to point at.
+    EXPECT_FALSE(QString::fromUtf8(run.err).contains(QStringLiteral("菜单")));
+    EXPECT_FALSE(QString::fromUtf8(run.err).contains(QStringLiteral("<登录>")));
     EXPECT_EQ(server.count(fakelofter::Hit::Guarded), 1);
 }
 

@@ -88,4 +88,15 @@ TEST(PostPageText, ReadsDeepAndCutMarkup) {
     EXPECT_EQ(PlainPostText(*text), QStringLiteral("开头\n\n深处"));
 }
 
+// A mobile page whose data cannot be read holds a text that is not known: not whole, not absent.
+TEST(PostPageText, UnreadableMobileDataIsATextNotReadWhole) {
+    const QString page = QStringLiteral(
+        "<script>window.__initialize_data__ = {\"postData\": {\"data\": {\"postData\": "
+        "{\"postView\": {\"textPostView\": {\"content\": \"<p>半");
+    const std::optional<PostText> text = LofterPostPageText(page, 0, QStringLiteral("山水"));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_FALSE(text->whole);
+    EXPECT_FALSE(LofterPostPageText(QStringLiteral("<p>别的主题</p>"), 0, {}).has_value());
+}
+
 } // namespace

@@ -143,6 +143,24 @@ TEST_F(PostTextTest, EveryReplyKeepsTheWholeTextAndTheTitle) {
     }
 }
 
+// A text that ends inside a tag was not read to its end: the file keeps what came before, and the
+// run names the album and is no success.
+TEST_F(PostTextTest, ATextThatCannotBeReadWholeFailsTheRun) {
+    fakelofter::Site site = PhotoAndTextPosts();
+    site.blogs[0].posts[1].content = "<p>开头</p><p>半<a href=\"http://e.com/";
+    Serve(site);
+    const CliRun run =
+        Cli({"download", Base() + "ink/", "--source", "app", "--save-text", "--to", saves.path()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(
+        QString::fromUtf8(run.err).contains(QStringLiteral("album 0002 随笔: 帖子文字不完整")))
+        << run.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(run.err).contains(QStringLiteral("1篇帖子文字不完整")))
+        << run.err.toStdString();
+    EXPECT_EQ(FileLines(saves.filePath(QStringLiteral("墨/随笔/帖子.txt"))).mid(5),
+              QStringList({"", "开头", "", "半", ""}));
+}
+
 // A text that could not be saved is lost to the user: the run says so and is no success.
 TEST_F(PostTextTest, ATextFileThatCannotBeWrittenFailsTheRun) {
     Serve(PhotoAndTextPosts());
