@@ -407,7 +407,8 @@ class Reader {
             !flag(object, "tagIgnoresMonth", site.options.tagIgnoresMonth, "site") ||
             !number(object, "busyTimes", site.options.busyTimes, 0, 1e6, "site") ||
             !callFailures(object, site.options) ||
-            !text(object, "interfaceToken", site.interfaceToken, "site"))
+            !text(object, "interfaceToken", site.interfaceToken, "site") ||
+            !text(object, "rootBlog", site.options.rootBlog, "site"))
             return false;
         // It travels as a header and as a cookie's value.
         if (site.interfaceToken.find_first_of("; \t\r\n,") != std::string::npos)
