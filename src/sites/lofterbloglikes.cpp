@@ -36,8 +36,10 @@ class BlogLikesReader {
         domain_ =
             LookUpBlogDomain(blogAddress_, AppInterfaceBase(listing_.settings()), state_, window_);
         blogName_ = domain_.section(u'.', 0, 0);
+        // Neither the address nor the blog's archive names the blog on the service.
         if (domain_.isEmpty()) {
-            window_.messageBox(LikesNeedABlogMessage());
+            window_.messageBox(
+                QStringLiteral("读不出这个博客在 LOFTER 的名字，无法列出它的喜欢。"));
             return PageFailure::NotABlogAddress;
         }
         listing_.nameFolder(blogName_ + QStringLiteral("的喜欢"));

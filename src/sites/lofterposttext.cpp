@@ -78,7 +78,10 @@ std::optional<PostText> LofterPostPageText(const QString& page, int pictureCount
     if (!view.isEmpty())
         return MobilePostText(view, pictureCount);
     // The page holds the post's data, but not so that it can be read: its text is not known.
-    if (HoldsInitialData(page))
-        return PostText{.pictureCount = pictureCount, .whole = false};
-    return std::nullopt;
+    if (!HoldsInitialData(page))
+        return std::nullopt;
+    PostText unread;
+    unread.pictureCount = pictureCount;
+    unread.whole = false;
+    return unread;
 }
