@@ -2,6 +2,7 @@
 #include "commands.h"
 #include "downloadargs.h"
 #include "progresswindow.h"
+#include "stoponsignal.h"
 
 #include "download/downjob.h"
 #include "download/poolcontrol.h"
@@ -119,11 +120,16 @@ int RunDownloadCommand(const QStringList& args, const GlobalOptions& options) {
     PoolControl control;
     if (!PrepareDownload(state, control))
         return EXIT_FAILED;
+    const StopOnSignal stopOnSignal([&state, &control] { StopDownload(state, control); });
     const DownloadTally tally = DownJobFunc(
         state, control, window,
         {QFileInfo(parsed.dir).absoluteFilePath(), std::move(albums), std::move(settings)});
     window.endLine();
     PrintSummary(tally, window, state.listed.albumList);
+    if (stopOnSignal.stopped()) {
+        QTextStream(stderr) << "skylark-cli: stopped before the end\n";
+        return EXIT_FAILED;
+    }
 
     if (tally.signInNeeded) {
         PrintSignInHint();

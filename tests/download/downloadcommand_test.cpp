@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <map>
+
+#include <csignal>
 
 using fakelofter::Blog;
 using fakelofter::FakeLofter;
@@ -392,6 +395,39 @@ TEST_F(DownloadCommandTest, AnInterfaceListedBlogSavesTheUploadsFromTodaysStore)
     EXPECT_EQ(server->count(Hit::Picture), 60);
     EXPECT_EQ(server->count(Hit::RetiredStore), 0);
     EXPECT_EQ(server->count(Hit::MarkedCopy), 0);
+}
+
+// Ctrl-C stops a download as the window's button does: the run ends, says so, and leaves no
+// empty folder of its own and no half picture.
+TEST_F(DownloadCommandTest, AnInterruptStopsTheRunAndLeavesNoEmptyFolder) {
+    server->edit([](Site& site) { site.options.rateKBps = 8; });
+    QProcess cli;
+    cli.setWorkingDirectory(work.path());
+    cli.start(QStringLiteral(SKYLARK_CLI), Download({"--threads", "2"}));
+    ASSERT_TRUE(cli.waitForStarted());
+    QString err;
+    for (int i = 0; i < 200 && !err.contains(QStringLiteral("已开始下载图片")); ++i) {
+        cli.waitForReadyRead(100);
+        err += QString::fromUtf8(cli.readAllStandardError());
+    }
+    ASSERT_TRUE(err.contains(QStringLiteral("已开始下载图片"))) << err.toStdString();
+    ::kill(pid_t(cli.processId()), SIGINT);
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(cli.exitCode(), 1);
+    err += QString::fromUtf8(cli.readAllStandardError());
+    EXPECT_TRUE(err.contains("stopped before the end")) << err.toStdString();
+    for (QDirIterator it(work.filePath("saved"), QDir::Dirs | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString folder = it.next();
+        EXPECT_FALSE(QDir(folder).isEmpty()) << folder.toStdString();
+    }
+    for (QDirIterator it(work.filePath("saved"), QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QFileInfo file = it.nextFileInfo();
+        EXPECT_NE(file.suffix(), QLatin1String("tmp")) << file.filePath().toStdString();
+    }
 }
 
 // 下载原图 means one thing whichever source listed the blog: on, the uploads whole; off, the copies
