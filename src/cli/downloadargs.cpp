@@ -65,14 +65,20 @@ class Reader {
                 continue;
             if (i + 1 < args.size() && readValue(arg, args[i + 1])) {
                 ++i;
-            } else if (parsed_.url.isEmpty() && !arg.startsWith(QLatin1String("--"))) {
-                parsed_.url = arg;
+            } else if (!arg.startsWith(QLatin1String("--"))) {
+                parsed_.urls.append(arg);
             } else {
                 error = QStringLiteral("unknown or incomplete option %1").arg(arg);
             }
         }
-        if (error.isEmpty() && (parsed_.url.isEmpty() || parsed_.dir.isEmpty()))
-            error = QStringLiteral("a blog address and --to DIR are needed");
+        const bool oneAddress = parsed_.urls.size() == 1 && parsed_.inputFile.isEmpty();
+        if (error.isEmpty() &&
+            ((parsed_.urls.isEmpty() && parsed_.inputFile.isEmpty()) || parsed_.dir.isEmpty()))
+            error = QStringLiteral("an address (or --input-file FILE) and --to DIR are needed");
+        if (error.isEmpty() && parsed_.likes && !oneAddress)
+            error = QStringLiteral("--likes BLOG takes one blog and no other address");
+        if (error.isEmpty() && !parsed_.albumRanges.empty() && !oneAddress)
+            error = QStringLiteral("--albums chooses among the albums of one address");
         if (error.isEmpty() && sawReplace_ != sawWith_)
             error = QStringLiteral("--replace and --with go together");
         return error.isEmpty();
@@ -105,9 +111,11 @@ class Reader {
     bool readValue(const QString& arg, const QString& value) {
         if (arg == QLatin1String("--to")) {
             parsed_.dir = value;
-        } else if (arg == QLatin1String("--likes") && parsed_.url.isEmpty()) {
-            parsed_.url = value;
+        } else if (arg == QLatin1String("--likes")) {
+            parsed_.urls.append(value);
             parsed_.likes = true;
+        } else if (arg == QLatin1String("--input-file")) {
+            parsed_.inputFile = value;
         } else if (arg == QLatin1String("--albums")) {
             readAlbums(value);
         } else if (arg == QLatin1String("--name-base")) {

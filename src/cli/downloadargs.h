@@ -9,12 +9,13 @@
 #include <utility>
 #include <vector>
 
-// The command line of the download verb: the blog, the save folder, the albums, and the
+// The command line of the download verb: the addresses, the save folder, the albums, and the
 // settings that this run uses instead of those of soft.dat.
 struct DownloadArgs {
     using Override = std::function<void(ST_DOWNPARAM&, ST_SAVEPARAM&)>;
 
-    QString url;
+    QStringList urls;   // in the order given
+    QString inputFile;  // --input-file FILE: more addresses, one a line
     bool likes = false; // --likes BLOG: the posts the blog liked
     QString dir;
     std::vector<std::pair<int, int>> albumRanges; // grid numbers, first and last; empty: all

@@ -1,3 +1,4 @@
+#include "addressfile.h"
 #include "clisession.h"
 #include "commands.h"
 #include "downloadargs.h"
@@ -17,8 +18,9 @@
 namespace {
 
 const char* const usage =
-    "usage: skylark-cli download URL|--likes BLOG --to DIR [--albums LIST] [--threads N]\n"
-    "           [--timeout S] [--min-kb N] [--max-kb N] [--name-base desc|seq|url]\n"
+    "usage: skylark-cli download URL...|--input-file FILE|--likes BLOG --to DIR [--albums LIST]\n"
+    "           [--threads N] [--timeout S] [--min-kb N] [--max-kb N]\n"
+    "           [--name-base desc|seq|url]\n"
     "           [--prefix T] [--suffix T] [--replace FROM --with TO] [--album-prefix T]\n"
     "           [--album-suffix T]\n"
     "           [--no-album-folder] [--list-only] [--orig-names] [--fix-format] [--fix-order]\n"
@@ -27,6 +29,12 @@ const char* const usage =
     "--one-album-at-a-time starts an album only once the one before has ended.\n"
     "URL is a blog, a tag, a collection, a post or the signed-in user's likes (skylark-cli\n"
     "--help names the forms); --likes BLOG takes the posts the blog liked instead.\n"
+    "Several URLs, or --input-file FILE (one address a line, UTF-8; empty lines and lines\n"
+    "starting with # are left out), are downloaded one after the other, each into its own\n"
+    "folder below DIR; one that fails is told and the run goes on. The run ends with a line\n"
+    "per address and the total; it exits with 1 when any failed, 3 when all that failed\n"
+    "want a signed-in visitor.\n"
+    "Ctrl-C stops the run cleanly; a second Ctrl-C ends it at once.\n"
     "LIST holds grid numbers as the list verb prints them, e.g. 1-3,7 (all albums when absent;\n"
     "a post's address takes that post's album alone).\n"
     "The options change the settings of this run only; soft.dat keeps its own.\n"
@@ -63,50 +71,62 @@ void PrintSummary(const DownloadTally& tally, const ProgressWindow& window,
         err << "skylark-cli: " << tally.cutTexts << " post texts could not be read whole\n";
 }
 
-} // namespace
+// What one address of the run came to.
+struct SourceResult {
+    int exitCode = EXIT_DONE;
+    QString why{}; // what failed, when it did
+    int albums = 0;
+    DownloadTally tally{};
+    bool stopped = false; // by a signal: the run goes no further
+};
 
-// Lists the blog as "获取相册" does, then downloads the chosen albums as "下载" does, into DIR.
-// Exit code 0 when every album was read and every picture collected was saved (or listed).
-int RunDownloadCommand(const QStringList& args, const GlobalOptions& options) {
-    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-        QTextStream(stdout) << usage;
-        return EXIT_DONE;
-    }
-    DownloadArgs parsed;
-    QString error;
-    if (!ParseDownloadArgs(args, parsed, error)) {
-        QTextStream(stderr) << "skylark-cli: " << error << "\n\n" << usage;
-        return EXIT_USAGE;
-    }
+// What failed of a run that went through, in a few words; empty when nothing did.
+QString RunFailures(const DownloadTally& tally, PageFailure listFailure, bool told) {
+    QStringList failures;
+    if (listFailure != PageFailure::None)
+        failures << QStringLiteral("the listing is incomplete");
+    if (tally.failedAlbums > 0)
+        failures << QStringLiteral("%1 albums unread").arg(tally.failedAlbums);
+    if (tally.failed > 0)
+        failures << QStringLiteral("%1 pictures failed").arg(tally.failed);
+    if (tally.cutTexts > 0)
+        failures << QStringLiteral("%1 post texts not whole").arg(tally.cutTexts);
+    if (failures.isEmpty() && told)
+        failures << QStringLiteral("see the messages above");
+    return failures.join(QStringLiteral(", "));
+}
 
-    CliSession session;
-    if (!session.start(options))
-        return EXIT_USAGE;
-    const PageFailure listFailure = session.listBlog(parsed.url, parsed.likes);
+// Lists the address as "获取相册" does, then downloads the chosen albums as "下载" does, into the
+// folder, and tells on stderr what failed. Exit code 0 when every album was read and every
+// picture collected was saved (or listed).
+SourceResult DownloadSource(CliSession& session, const QString& url, const DownloadArgs& parsed) {
+    const int messagesBefore = session.window.messageCount();
+    const PageFailure listFailure = session.listBlog(url, parsed.likes);
     AppState& state = session.state;
     if (listFailure == PageFailure::SignInNeeded) {
         PrintSignInHint();
-        return EXIT_SIGN_IN;
+        return {EXIT_SIGN_IN, QStringLiteral("needs a signed-in visitor")};
     }
     if (state.listed.albumList.count() == 0) {
-        QTextStream(stderr) << "skylark-cli: no album found at " << parsed.url << '\n';
-        return EXIT_FAILED;
+        QTextStream(stderr) << "skylark-cli: no album found at " << url << '\n';
+        return {EXIT_FAILED, QStringLiteral("no album found")};
     }
     std::vector<int> albums = AllAlbums(state.listed.albumList.count());
     // A post's address downloads that post alone, unless the albums are chosen.
     if (const std::optional<int> named = session.window.namedAlbum();
         named && parsed.albumRanges.empty()) {
         if (*named < 0) {
-            QTextStream(stderr) << "skylark-cli: the blog's listing holds no post of " << parsed.url
+            QTextStream(stderr) << "skylark-cli: the blog's listing holds no post of " << url
                                 << '\n';
-            return EXIT_FAILED;
+            return {EXIT_FAILED, QStringLiteral("the blog's listing holds no such post")};
         }
         albums = {*named};
     }
+    QString error;
     if (!parsed.albumRanges.empty() &&
         !AlbumIndexes(parsed.albumRanges, state.listed.albumList.count(), albums, error)) {
         QTextStream(stderr) << "skylark-cli: " << error << '\n';
-        return EXIT_USAGE;
+        return {EXIT_USAGE, error};
     }
 
     // Only this run's settings: the files keep their own, whatever the run saves to them.
@@ -119,26 +139,114 @@ int RunDownloadCommand(const QStringList& args, const GlobalOptions& options) {
     ProgressWindow window;
     PoolControl control;
     if (!PrepareDownload(state, control))
-        return EXIT_FAILED;
+        return {EXIT_FAILED, QStringLiteral("a download still runs")};
     const StopOnSignal stopOnSignal([&state, &control] { StopDownload(state, control); });
-    const DownloadTally tally = DownJobFunc(
+    SourceResult result{EXIT_FAILED, {}, int(albums.size())};
+    result.tally = DownJobFunc(
         state, control, window,
         {QFileInfo(parsed.dir).absoluteFilePath(), std::move(albums), std::move(settings)});
     window.endLine();
-    PrintSummary(tally, window, state.listed.albumList);
+    PrintSummary(result.tally, window, state.listed.albumList);
     if (stopOnSignal.stopped()) {
         QTextStream(stderr) << "skylark-cli: stopped before the end\n";
-        return EXIT_FAILED;
+        result.stopped = true;
+        return result;
     }
-
-    if (tally.signInNeeded) {
+    if (result.tally.signInNeeded) {
         PrintSignInHint();
-        return EXIT_SIGN_IN;
+        result.exitCode = EXIT_SIGN_IN;
+        result.why = QStringLiteral("needs a signed-in visitor");
+        return result;
     }
     // A listing cut short, or a box that tells of a run that could not start (no save folder,
     // no album), is no success either.
-    const bool complete = listFailure == PageFailure::None && session.window.messageCount() == 0 &&
-                          tally.failed == 0 && tally.failedAlbums == 0 && tally.cutTexts == 0 &&
-                          window.messageCount() == 0;
-    return complete ? EXIT_DONE : EXIT_FAILED;
+    const bool told = session.window.messageCount() > messagesBefore || window.messageCount() > 0;
+    result.why = RunFailures(result.tally, listFailure, told);
+    result.exitCode = result.why.isEmpty() ? EXIT_DONE : EXIT_FAILED;
+    return result;
+}
+
+// The addresses of the command line and of its input file, each once.
+bool RunAddresses(const DownloadArgs& parsed, QStringList& addresses) {
+    addresses = parsed.urls;
+    QString error;
+    if (!parsed.inputFile.isEmpty() && !ReadAddressFile(parsed.inputFile, addresses, error)) {
+        QTextStream(stderr) << "skylark-cli: " << error << '\n';
+        return false;
+    }
+    int repeated = 0;
+    addresses = WithoutRepeats(addresses, repeated);
+    if (repeated > 0)
+        QTextStream(stderr) << "skylark-cli: " << repeated << " repeated addresses left out\n";
+    return true;
+}
+
+QString SourceLine(const QString& address, const SourceResult& result) {
+    const DownloadTally& tally = result.tally;
+    QString line = QStringLiteral("%1: %2 albums, %3 pictures")
+                       .arg(address)
+                       .arg(result.albums)
+                       .arg(tally.pictures);
+    if (result.stopped)
+        return line + QStringLiteral(", stopped");
+    return line + (result.why.isEmpty() ? QStringLiteral(", done")
+                                        : QStringLiteral(", failed: ") + result.why);
+}
+
+// One address after the other, each into its own folder below DIR as a run of its own would;
+// a failed one does not end the run. Ends with a line per address and the total.
+int DownloadSources(CliSession& session, const QStringList& addresses, const DownloadArgs& parsed) {
+    QTextStream err(stderr);
+    std::vector<SourceResult> results;
+    for (const QString& address : addresses) {
+        err << "skylark-cli: [" << results.size() + 1 << '/' << addresses.size() << "] " << address
+            << Qt::endl;
+        results.push_back(DownloadSource(session, address, parsed));
+        if (results.back().stopped)
+            break;
+    }
+    int failed = 0, signIn = 0, albums = 0;
+    DownloadTally total;
+    for (size_t i = 0; i < results.size(); ++i) {
+        const SourceResult& result = results[i];
+        err << "skylark-cli: " << SourceLine(addresses[qsizetype(i)], result) << '\n';
+        failed += result.exitCode != EXIT_DONE || result.stopped ? 1 : 0;
+        signIn += result.exitCode == EXIT_SIGN_IN ? 1 : 0;
+        albums += result.albums;
+        total += result.tally;
+    }
+    err << "skylark-cli: " << addresses.size() << " addresses, " << failed << " failed; " << albums
+        << " albums, " << total.pictures << " pictures, " << total.failed << " failed\n";
+    if (failed == 0 && results.size() == size_t(addresses.size()))
+        return EXIT_DONE;
+    return failed > 0 && failed == signIn ? EXIT_SIGN_IN : EXIT_FAILED;
+}
+
+} // namespace
+
+int RunDownloadCommand(const QStringList& args, const GlobalOptions& options) {
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        QTextStream(stdout) << usage;
+        return EXIT_DONE;
+    }
+    DownloadArgs parsed;
+    QString error;
+    if (!ParseDownloadArgs(args, parsed, error)) {
+        QTextStream(stderr) << "skylark-cli: " << error << "\n\n" << usage;
+        return EXIT_USAGE;
+    }
+    QStringList addresses;
+    if (!RunAddresses(parsed, addresses))
+        return EXIT_USAGE;
+    if (addresses.isEmpty()) {
+        QTextStream(stderr) << "skylark-cli: the input file holds no address\n";
+        return EXIT_USAGE;
+    }
+
+    CliSession session;
+    if (!session.start(options))
+        return EXIT_USAGE;
+    if (addresses.size() == 1 && parsed.inputFile.isEmpty())
+        return DownloadSource(session, addresses.first(), parsed).exitCode;
+    return DownloadSources(session, addresses, parsed);
 }

@@ -430,6 +430,49 @@ TEST_F(DownloadCommandTest, AnInterruptStopsTheRunAndLeavesNoEmptyFolder) {
     }
 }
 
+// Many addresses in one run, from the command line and a file: each into its own folder below
+// DIR, one that fails told and passed by, a line per address and the total at the end.
+TEST_F(DownloadCommandTest, ManyAddressesRunOneAfterTheOther) {
+    server->edit([](Site& site) {
+        Blog second = site.blogs[0];
+        second.name = "gen2";
+        second.title = "第二个博客";
+        second.id = "900002";
+        site.blogs.push_back(second);
+    });
+    const QString gen = QString::fromStdString(server->blogUrl("gen"));
+    const QString gen2 = QString::fromStdString(server->blogUrl("gen2"));
+    QFile file(work.filePath("sources.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // The address of the command line comes first; the file repeats it.
+    file.write(QByteArray("\xEF\xBB\xBF# 要下载的\r\n\r\n") +
+               QByteArray::fromStdString(server->baseUrl()) + "nosuchblog/\r\n" + gen.toUtf8() +
+               "\r\n  " + gen2.toUtf8() + "  \n");
+    file.close();
+    EXPECT_EQ(Run(Download({"--input-file", "sources.txt"})), 1) << errors.toStdString();
+
+    EXPECT_TRUE(errors.contains("1 repeated addresses left out")) << errors.toStdString();
+    EXPECT_TRUE(
+        errors.contains(QString::fromStdString("[2/3] " + server->baseUrl() + "nosuchblog/")))
+        << errors.toStdString();
+    EXPECT_TRUE(errors.contains(gen2 + ": 20 albums, 60 pictures, done")) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("3 addresses, 1 failed; 40 albums, 120 pictures, 0 failed"))
+        << errors.toStdString();
+    for (const char* blog : {"生成的博客", "第二个博客"})
+        EXPECT_EQ(QDir(work.filePath("saved/") + QString::fromUtf8(blog))
+                      .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                      .size(),
+                  20)
+            << blog;
+
+    // When every one that failed wants a signed-in visitor, the run says so by its code.
+    server->edit([](Site& site) {
+        for (Blog& blog : site.blogs)
+            blog.cookie = "LOFTER_SESS=x";
+    });
+    EXPECT_EQ(Run({"download", gen, gen2, "--to", "again"}), 3) << errors.toStdString();
+}
+
 // 下载原图 means one thing whichever source listed the blog: on, the uploads whole; off, the copies
 // the service lists for viewing, resized by their query.
 TEST_F(DownloadCommandTest, OriginalPicturesMeanTheSameThroughTheWebAndTheInterface) {
