@@ -3,13 +3,18 @@
 #include <httplib.h>
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -134,6 +139,57 @@ TEST(FakeLofterProgram, CallFailuresAndTagOptionsApplyToTheDescription) {
 
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(30000));
+}
+
+// New posts appear between two runs of a client: SIGHUP reads the description again, and one
+// that cannot be read leaves the site as it was.
+TEST(FakeLofterProgram, SighupReadsTheDescriptionAgain) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("site.json");
+    const auto describe = [&path](const QByteArray& text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    const QByteArray onePost = R"({"blogs": [{"name": "b", "id": 7, "posts": [
+        {"title": "一", "permalink": "7_1", "time": 1700000000000}]}]})";
+    describe(onePost);
+    QProcess program;
+    program.start(QStringLiteral(FAKE_LOFTER_PROGRAM), {"--gzip", "off", path});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const QString base = QString::fromUtf8(OutputUntil(program, "\n")).trimmed();
+    ASSERT_TRUE(base.startsWith("http://127.0.0.1:")) << base.toStdString();
+    httplib::Client client(base.chopped(1).toStdString());
+    const auto served = [&client](const char* page) {
+        const auto reply = client.Get(page);
+        return reply ? reply->status : 0;
+    };
+    ASSERT_EQ(served("/b/post/7_2"), 404);
+
+    QByteArray twoPosts = onePost;
+    twoPosts.replace("}]}]}",
+                     R"(}, {"title": "二", "permalink": "7_2", "time": 1700000001000}]}]})");
+    describe(twoPosts);
+    ::kill(pid_t(program.processId()), SIGHUP);
+    QDeadlineTimer deadline(10000);
+    while (served("/b/post/7_2") != 200 && !deadline.hasExpired())
+        QThread::msleep(50);
+    EXPECT_EQ(served("/b/post/7_2"), 200);
+
+    describe("{ not json");
+    ::kill(pid_t(program.processId()), SIGHUP);
+    QByteArray errors;
+    program.setReadChannel(QProcess::StandardError);
+    for (QDeadlineTimer told(10000); !errors.contains("stays") && !told.hasExpired();) {
+        program.waitForReadyRead(100);
+        errors += program.readAllStandardError();
+    }
+    EXPECT_TRUE(errors.contains("the site stays as it was")) << errors.toStdString();
+    EXPECT_EQ(served("/b/post/7_2"), 200);
+
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 } // namespace

@@ -24,7 +24,8 @@ const char* const usage =
     "                   [FILE.json]\n"
     "CALL is detail, tag, collection or likes; MODE none, status500, html, envelope, busy\n"
     "or http429.\n"
-    "Prints its base address as the first line, then serves until SIGINT or SIGTERM.\n";
+    "Prints its base address as the first line, then serves until SIGINT or SIGTERM; SIGHUP\n"
+    "reads the description again (posts added to it are served from then on).\n";
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "fake-lofter: %s\n%s", message.c_str(), usage);
@@ -145,47 +146,56 @@ int main(int argc, char* argv[]) {
     if (file.empty() && !generate)
         return Fail("give a description file, --generate, or both");
 
-    fakelofter::Site site;
-    std::string error;
-    if (!file.empty()) {
-        auto loaded = fakelofter::LoadSite(file, error);
-        if (!loaded)
-            return Fail(error);
-        site = std::move(*loaded);
-    }
-    if (generate) {
-        fakelofter::Blog blog;
-        blog.name = "gen";
-        blog.title = "生成的博客";
-        blog.id = "900001";
-        for (const fakelofter::Blog& other : site.blogs) {
-            if (other.name == blog.name || other.id == blog.id)
-                return Fail("the description already has a blog named gen or with id 900001");
+    // The site as the description file and the options make it, at start and at each SIGHUP.
+    const auto makeSite = [&](std::string& error) -> std::optional<fakelofter::Site> {
+        fakelofter::Site site;
+        if (!file.empty()) {
+            auto loaded = fakelofter::LoadSite(file, error);
+            if (!loaded)
+                return std::nullopt;
+            site = std::move(*loaded);
         }
-        fakelofter::GeneratePosts(blog, *generate);
-        site.blogs.push_back(std::move(blog));
-    }
-    if (delayMs >= 0)
-        site.options.delayMs = static_cast<int>(delayMs);
-    if (rateKBps >= 0)
-        site.options.rateKBps = static_cast<int>(rateKBps);
-    if (!gzip.empty())
-        site.options.gzip = gzip == "on";
-    if (pageIntervalMs >= 0)
-        site.options.postPageIntervalMs = static_cast<int>(pageIntervalMs);
-    if (apiFailure)
-        site.options.apiFailure = *apiFailure;
-    site.options.apiRetiredRaw = site.options.apiRetiredRaw || apiRetiredRaw;
-    site.options.apiMarkedOrign = site.options.apiMarkedOrign || apiMarkedOrign;
-    if (tagCap >= 0)
-        site.options.tagCap = static_cast<std::size_t>(tagCap);
-    site.options.tagIgnoresMonth = site.options.tagIgnoresMonth || tagIgnoresMonth;
-    for (const auto& [call, failure] : callFailures)
-        site.options.callFailures[call] = failure;
-    if (theme) {
-        for (fakelofter::Blog& blog : site.blogs)
-            blog.theme = *theme;
-    }
+        if (generate) {
+            fakelofter::Blog blog;
+            blog.name = "gen";
+            blog.title = "生成的博客";
+            blog.id = "900001";
+            for (const fakelofter::Blog& other : site.blogs) {
+                if (other.name == blog.name || other.id == blog.id) {
+                    error = "the description already has a blog named gen or with id 900001";
+                    return std::nullopt;
+                }
+            }
+            fakelofter::GeneratePosts(blog, *generate);
+            site.blogs.push_back(std::move(blog));
+        }
+        if (delayMs >= 0)
+            site.options.delayMs = static_cast<int>(delayMs);
+        if (rateKBps >= 0)
+            site.options.rateKBps = static_cast<int>(rateKBps);
+        if (!gzip.empty())
+            site.options.gzip = gzip == "on";
+        if (pageIntervalMs >= 0)
+            site.options.postPageIntervalMs = static_cast<int>(pageIntervalMs);
+        if (apiFailure)
+            site.options.apiFailure = *apiFailure;
+        site.options.apiRetiredRaw = site.options.apiRetiredRaw || apiRetiredRaw;
+        site.options.apiMarkedOrign = site.options.apiMarkedOrign || apiMarkedOrign;
+        if (tagCap >= 0)
+            site.options.tagCap = static_cast<std::size_t>(tagCap);
+        site.options.tagIgnoresMonth = site.options.tagIgnoresMonth || tagIgnoresMonth;
+        for (const auto& [call, failure] : callFailures)
+            site.options.callFailures[call] = failure;
+        if (theme) {
+            for (fakelofter::Blog& blog : site.blogs)
+                blog.theme = *theme;
+        }
+        return site;
+    };
+    std::string error;
+    std::optional<fakelofter::Site> site = makeSite(error);
+    if (!site)
+        return Fail(error);
 
     // The serving threads inherit this mask, so that only sigwait below sees the signals and
     // the server is stopped through its destructor.
@@ -193,6 +203,7 @@ int main(int argc, char* argv[]) {
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     try {
@@ -201,7 +212,7 @@ int main(int argc, char* argv[]) {
             logLine = [](const std::string& line) {
                 std::fprintf(stderr, "%s\n", line.c_str());
             };
-        fakelofter::FakeLofter server(std::move(site), static_cast<int>(port), logLine);
+        fakelofter::FakeLofter server(std::move(*site), static_cast<int>(port), logLine);
         std::printf("%s\n", server.baseUrl().c_str());
         if (printPictures) {
             for (const std::string& url : server.pictureUrls(true))
@@ -209,8 +220,17 @@ int main(int argc, char* argv[]) {
             std::printf("\n");
         }
         std::fflush(stdout);
-        int signal = 0;
-        sigwait(&signals, &signal);
+        // SIGHUP reads the description again: posts added meanwhile are served from then on. A
+        // description that cannot be read leaves the site as it was.
+        for (int signal = 0; sigwait(&signals, &signal) == 0 && signal == SIGHUP;) {
+            std::optional<fakelofter::Site> reloaded = makeSite(error);
+            if (!reloaded) {
+                std::fprintf(stderr, "fake-lofter: %s; the site stays as it was\n", error.c_str());
+                continue;
+            }
+            server.edit([&reloaded](fakelofter::Site& served) { served = std::move(*reloaded); });
+            std::fprintf(stderr, "fake-lofter: description read again\n");
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
