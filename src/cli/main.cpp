@@ -29,9 +29,10 @@ const Verb verbs[] = {
      "                           line each; --likes BLOG: the posts the blog liked",
      RunListCommand},
     {"download",
-     "download URL|--likes BLOG --to DIR [--albums LIST] [OPTIONS]\n"
+     "download URL...|--input-file FILE|--likes BLOG --to DIR [--albums LIST] [OPTIONS]\n"
      "                           download the albums of a blog, a tag or a collection as\n"
-     "                           \"下载\" does, or one post;\n"
+     "                           \"下载\" does, or one post; several addresses one after the\n"
+     "                           other, each into its own folder below DIR;\n"
      "                           skylark-cli download --help lists the options",
      RunDownloadCommand, true},
 };
