@@ -200,7 +200,7 @@ void DlgJobWindow::runFinished(const RunEnd& end) {
     run([&] {
         setText(IDC_DOWNLOAD, QStringLiteral("下载"));
         lockForJob(downLockedControls, false);
-        setText(IDC_STATE1, RunEndText(end.tally));
+        setText(IDC_STATE1, RunEndText(end));
         setText(IDC_STATE2, QString());
         if (!end.folderToOpen.isEmpty())
             OpenLocalPath(&dlg_, end.folderToOpen);

@@ -90,7 +90,7 @@ void CliWindow::albumFinished(const AlbumEnd& end) {
 }
 
 void CliWindow::runFinished(const RunEnd& end) {
-    showStatus(StatusLine::Job, RunEndText(end.tally));
+    showStatus(StatusLine::Job, RunEndText(end));
     showStatus(StatusLine::Detail, QString());
 }
 

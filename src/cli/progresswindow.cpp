@@ -61,7 +61,7 @@ void ProgressWindow::runFinished(const RunEnd& end) {
     endLine();
     CliWindow::runFinished(end);
     if (terminal_)
-        QTextStream(stderr) << RunEndText(end.tally) << Qt::endl;
+        QTextStream(stderr) << RunEndText(end) << Qt::endl;
 }
 
 void ProgressWindow::endLine() {

@@ -66,8 +66,9 @@ QString PicturesDoneText(int done, int total) {
     return QStringLiteral("已下载%1/%2......").arg(done).arg(total);
 }
 
-QString RunEndText(const DownloadTally& tally) {
-    QString text = QStringLiteral("下载完毕");
+QString RunEndText(const RunEnd& end) {
+    const DownloadTally& tally = end.tally;
+    QString text = end.stopped ? QStringLiteral("下载已终止") : QStringLiteral("下载完毕");
     if (tally.failedAlbums > 0)
         text += QStringLiteral("，%1个图集未读取").arg(tally.failedAlbums);
     if (tally.failed > 0)

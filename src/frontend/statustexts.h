@@ -24,7 +24,8 @@ QString AlbumStartingText();
 QString PicturesFoundText(int count);
 QString PicturesStartedText();
 QString PicturesDoneText(int done, int total);
-QString RunEndText(const DownloadTally& tally);
+// "下载完毕" with what failed; a stopped run is not called done.
+QString RunEndText(const RunEnd& end);
 QString WaitText(WaitReason why, int seconds);
 
 // What the window and the command line tell a user whom the service wants signed in: each

@@ -82,6 +82,11 @@ TEST_F(JobWindowTest, ARunShowsEachStepAndRestoresTheWindow) {
     EXPECT_EQ(Text(IDC_STATE2), QString());
     for (const int id : locked)
         EXPECT_TRUE(Enabled(id)) << id;
+
+    // A stopped run missed what it did not reach: it is not called done.
+    events().runStarted({.albums = 2});
+    events().runFinished({.tally = {.pictures = 1}, .stopped = true});
+    EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("下载已终止"));
 }
 
 // With albums overlapping, the window names the albums under way and counts the pictures of

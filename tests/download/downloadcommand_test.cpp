@@ -417,6 +417,8 @@ TEST_F(DownloadCommandTest, AnInterruptStopsTheRunAndLeavesNoEmptyFolder) {
     EXPECT_EQ(cli.exitCode(), 1);
     err += QString::fromUtf8(cli.readAllStandardError());
     EXPECT_TRUE(err.contains("stopped before the end")) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("下载已终止"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("下载完毕"))) << err.toStdString();
     for (QDirIterator it(work.filePath("saved"), QDir::Dirs | QDir::NoDotAndDotDot,
                          QDirIterator::Subdirectories);
          it.hasNext();) {
