@@ -81,8 +81,9 @@ LofterAddress ReadLofterAddress(const QString& address) {
     read.kind = LofterAddress::Blog;
     // A blog lives at its host's root, on the service or a domain of its own; a stand-in may
     // serve one below a word of its path.
-    for (const int post : {0, onService ? 0 : 1}) {
-        if (words.size() > post + 1 && words[post] == QLatin1String("post")) {
+    const qsizetype blogWords = onService ? 0 : 1; // before "post", at most
+    for (qsizetype post = 0; post <= blogWords && post + 1 < words.size(); ++post) {
+        if (words[post] == QLatin1String("post")) {
             read.kind = LofterAddress::Post;
             read.permalink = words[post + 1];
             break;

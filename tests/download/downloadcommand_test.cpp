@@ -475,6 +475,36 @@ TEST_F(DownloadCommandTest, ManyAddressesRunOneAfterTheOther) {
     EXPECT_EQ(Run({"download", gen, gen2, "--to", "again"}), 3) << errors.toStdString();
 }
 
+// An input file that cannot serve, or options that choose among one address's albums given
+// several, end the run before it starts, with the reason.
+TEST_F(DownloadCommandTest, AnUnusableInputFileOrOneAddressOptionIsRefused) {
+    const auto write = [this](const char* name, const QByteArray& bytes) {
+        QFile file(work.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write("latin1.txt", "http://a\xe9.example/\n");
+    write("comments.txt", "\xEF\xBB\xBF# nothing yet\r\n\r\n   \n");
+    const QString gen = QString::fromStdString(server->blogUrl("gen"));
+    const struct {
+        QStringList args;
+        const char* reason;
+    } cases[] = {
+        {{"--input-file", "missing.txt"}, "cannot read the input file"},
+        {{"--input-file", "latin1.txt"}, "is not UTF-8 text"},
+        {{"--input-file", "comments.txt"}, "holds no address"},
+        {{gen, gen, "--albums", "1"}, "--albums chooses among the albums of one address"},
+        {{"--likes", gen, gen}, "--likes BLOG takes one blog"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(QStringList{"download"} + c.args + QStringList{"--to", "saved"}), 2)
+            << c.reason;
+        EXPECT_TRUE(errors.contains(c.reason)) << errors.toStdString();
+    }
+    EXPECT_EQ(server->count(Hit::ArchivePage) + server->count(Hit::ApiCall), 0);
+    EXPECT_FALSE(QFileInfo::exists(work.filePath("saved")));
+}
+
 // 下载原图 means one thing whichever source listed the blog: on, the uploads whole; off, the copies
 // the service lists for viewing, resized by their query.
 TEST_F(DownloadCommandTest, OriginalPicturesMeanTheSameThroughTheWebAndTheInterface) {
