@@ -3,6 +3,7 @@
 #include "controlids.h"
 #include "frontend/statustexts.h"
 #include "mygridctrl.h"
+#include "settings/recentlists.h"
 #include "settings/ui/historycombobox.h"
 #include "skylarkdlg.h"
 #include "systemopen.h"
@@ -133,9 +134,9 @@ void DlgJobWindow::listEnded(const ListEnd& end) {
         lockForJob(listLockedControls, false);
         enable(IDC_DOWNLOAD, end.albums > 0);
         setText(IDC_GETLIST, QStringLiteral("获取相册"));
-        if (!end.rememberedAddress.isEmpty()) {
+        if (end.albums > 0 && RememberRecent(dlg_.state(), end.address, RECENT_URLS)) {
             if (CHistoryComboBox* box = dlg_.historyBox(IDC_ADDRESS))
-                box->AddHistory(end.rememberedAddress);
+                box->AddHistory(end.address);
         }
     });
 }

@@ -38,8 +38,8 @@ void CSkylarkDlg::StartListing(bool likes) {
     // A grid rebuild still reads the album list that a new listing would clear.
     if (state_.modeSwitchState != MODESWITCH_IDLE)
         return;
-    ListRequest request{
-        .address = address_->currentText(), .likes = likes, .settings = state_.jobSettings()};
+    ListRequest request{.source = ReadSource(address_->currentText(), likes),
+                        .settings = state_.jobSettings()};
     if (!subKind_->isHidden())
         request.siteSubIndex = subKind_->currentIndex();
     ::OnGetList(state_, window_, listThread_, request);

@@ -2,6 +2,7 @@
 
 #include "cliworkfolder.h"
 #include "settings/moresettings.h"
+#include "settings/recentlists.h"
 #include "settings/settingsfile.h"
 #include "sites/listjob.h"
 
@@ -42,9 +43,16 @@ void CliSession::useSettings(const GlobalOptions& options) {
         state.moreSettings.saveText = true;
 }
 
-PageFailure CliSession::listBlog(const QString& address, bool likes) {
+PageFailure CliSession::list(const Source& source, const SeenMark& since) {
     if (!PrepareListJob(state, window))
         return PageFailure::None;
-    return GetListFunc(state, window,
-                       {.address = address, .likes = likes, .settings = state.jobSettings()});
+    const PageFailure failure = GetListFunc(
+        state, window, {.source = source, .settings = state.jobSettings(), .since = since});
+    if (state.listed.albumList.count() > 0)
+        RememberRecent(state, source.address, RECENT_URLS);
+    return failure;
+}
+
+PageFailure CliSession::listBlog(const QString& address, bool likes) {
+    return list(ReadSource(address, likes));
 }

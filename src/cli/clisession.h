@@ -2,6 +2,7 @@
 
 #include "cliwindow.h"
 #include "globaloptions.h"
+#include "sites/source.h"
 #include "state/appstate.h"
 
 // What the program sets up at start, for a command of the command line: the settings and the
@@ -19,6 +20,9 @@ struct CliSession {
     // Lists the address as "获取相册" does, or with likes the posts the blog liked as "获取喜欢"
     // does; why the service's pages ended it early, if they did.
     PageFailure listBlog(const QString& address, bool likes = false);
+    // Lists the source, an update's from where it stopped last time, and remembers its address
+    // among the recent ones when it found albums.
+    PageFailure list(const Source& source, const SeenMark& since = {});
 
     AppState state;
     CliWindow window;

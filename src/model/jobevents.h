@@ -31,8 +31,9 @@ struct ListEnd {
     PageFailure reason = PageFailure::None; // why the listing gave not every album
     int albums = 0;
     ListSource source = ListSource::Archive; // the one that listed the albums
-    // The address the recent list now starts with; empty when it was not added.
-    QString rememberedAddress{};
+    // The address listed, as the recent list keeps it: the front-end remembers it when the
+    // listing found albums.
+    QString address{};
     int skippedPosts = 0; // not viewable: private, deleted or behind a password
     // The album of the one post the address named, -1 when the listing does not hold it; only
     // when postNamed.

@@ -6,9 +6,23 @@
 #include "sites/servicemessages.h"
 #include "state/appstate.h"
 
+namespace {
+
+QString PermalinkOfPage(const QString& pageUrl) {
+    const qsizetype at = pageUrl.lastIndexOf(QLatin1String("post/"));
+    return at < 0 ? QString() : pageUrl.mid(at + 5);
+}
+
+} // namespace
+
 bool ListedAlbums::add(const QString& permalink, const ST_PERLISTRECORD& album) {
     if (listed_.contains(permalink))
         return false;
+    const QString& seen = state_.listed.stopAt.newestPermalink;
+    if (!seen.isEmpty() && PermalinkOfPage(album.pageUrl) == seen) {
+        state_.listed.reachedSeen = true;
+        return false;
+    }
     listed_.insert(permalink);
     if (state_.ready) {
         const uint32_t count = AddAlbum(state_.listed.albumList, album);
@@ -18,7 +32,7 @@ bool ListedAlbums::add(const QString& permalink, const ST_PERLISTRECORD& album) 
 }
 
 bool ListedAlbums::stopRequested() const {
-    return state_.listState == LIST_STOP;
+    return state_.listState == LIST_STOP || state_.listed.reachedSeen;
 }
 
 ServiceFetch ListingFetch(AppState& state, JobWindow& window) {

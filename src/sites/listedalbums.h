@@ -16,8 +16,10 @@ class ListedAlbums {
         : state_(state)
         , window_(window) {}
 
-    // Adds and shows the album of a post not listed before; false for a post seen already.
+    // Adds and shows the album of a post not listed before; false for a post seen already, and
+    // for the post where an update stops.
     bool add(const QString& permalink, const ST_PERLISTRECORD& album);
+    // The user stopped, or an update came to the post it saw last time.
     bool stopRequested() const;
 
   private:

@@ -3,20 +3,16 @@
 #include "model/filename.h"
 #include "model/jobthread.h"
 #include "model/jobwindow.h"
-#include "model/textutils.h"
 #include "settings/extsettings.h"
-#include "settings/recentlists.h"
 #include "settings/softdata.h"
 #include "sites/blogname.h"
-#include "sites/listmessages.h"
-#include "sites/lofteraddress.h"
 #include "sites/lofterapp.h"
 #include "sites/lofterarchive.h"
 #include "sites/lofterbloglikes.h"
 #include "sites/loftercollection.h"
 #include "sites/loftermylikes.h"
 #include "sites/loftertag.h"
-#include "sites/siterecognition.h"
+#include "sites/source.h"
 #include "state/appstate.h"
 
 #include <stop_token>
@@ -64,13 +60,6 @@ PageFailure ListLofterBlog(const QString& blogAddress, const ST_MORESETTINGS& se
     return ListLofterArchive(blogAddress, state, window);
 }
 
-QString BlogAddressOf(QString address) {
-    CutAt(QStringLiteral("post/"), address);
-    if (!address.endsWith(u'\\'))
-        address += u'\\';
-    return address;
-}
-
 // The album of the post whose permalink a post address gives; -1 when none is.
 int AlbumOfPost(const ST_ALBUMLIST& albums, const QString& permalink) {
     const QString page = QStringLiteral("post/") + permalink;
@@ -81,48 +70,34 @@ int AlbumOfPost(const ST_ALBUMLIST& albums, const QString& permalink) {
     return -1;
 }
 
-// Lists what the address names: a tag, a collection, the user's likes, or a blog, of which a
-// post address names one album; with likes, the posts the blog liked.
-void ListLofterAddress(const QString& address, bool likes, const ST_MORESETTINGS& settings,
-                       AppState& state, JobWindow& window, ListEnd& end) {
-    const LofterAddress named = ReadLofterAddress(address);
-    if (likes) {
-        if (named.kind == LofterAddress::Blog || named.kind == LofterAddress::Post) {
-            ListLofterBlogLikes(BlogAddressOf(address), settings, state, window, end);
-        } else {
-            window.messageBox(LikesNeedABlogMessage());
-            end.reason = PageFailure::NotABlogAddress;
-        }
-        return;
-    }
-    switch (named.kind) {
-    case LofterAddress::MyLikes:
-        ListLofterMyLikes(address, settings, state, window, end);
-        return;
-    case LofterAddress::Tag:
-        ListLofterTag(named, address, settings, state, window, end);
-        return;
-    case LofterAddress::Collection:
-        ListLofterCollection(named, address, settings, state, window, end);
-        return;
-    case LofterAddress::Other:
-        window.messageBox(AcceptedAddressesText());
+// Lists what the source names: a tag, a collection, likes, or a blog, of which a post address
+// names one album.
+void ListLofterSource(const Source& source, const ST_MORESETTINGS& settings, AppState& state,
+                      JobWindow& window, ListEnd& end) {
+    switch (source.kind) {
+    case Source::None:
+        window.messageBox(source.problem);
         end.reason = PageFailure::NotABlogAddress;
         return;
-    case LofterAddress::Post:
-        if (!IsServicePermalink(named.permalink)) {
-            window.messageBox(
-                QStringLiteral("文章地址的编号“%1”不是“博客编号_文章编号”的十六进制数。")
-                    .arg(named.permalink));
-            end.reason = PageFailure::NotABlogAddress;
-            return;
-        }
-        end.reason = ListLofterBlog(BlogAddressOf(address), settings, state, window, end.source);
-        end.postNamed = true;
-        end.namedAlbum = AlbumOfPost(state.listed.albumList, named.permalink);
+    case Source::BlogLikes:
+        ListLofterBlogLikes(source.blogAddress, settings, state, window, end);
         return;
-    case LofterAddress::Blog:
-        end.reason = ListLofterBlog(BlogAddressOf(address), settings, state, window, end.source);
+    case Source::MyLikes:
+        ListLofterMyLikes(source.address, settings, state, window, end);
+        return;
+    case Source::Tag:
+        ListLofterTag(source.named, source.address, settings, state, window, end);
+        return;
+    case Source::Collection:
+        ListLofterCollection(source.named, source.address, settings, state, window, end);
+        return;
+    case Source::Post:
+        end.reason = ListLofterBlog(source.blogAddress, settings, state, window, end.source);
+        end.postNamed = true;
+        end.namedAlbum = AlbumOfPost(state.listed.albumList, source.named.permalink);
+        return;
+    case Source::Blog:
+        end.reason = ListLofterBlog(source.blogAddress, settings, state, window, end.source);
         return;
     }
 }
@@ -165,32 +140,31 @@ PageFailure GetListFunc(AppState& state, JobWindow& window, const ListRequest& r
     state.listed.siteIndex = SITE_LOFTER;
     state.listed.blogFolder.clear();
     state.listed.blogSubFolder.clear();
+    state.listed.stopAt = request.since;
+    state.listed.reachedSeen = false;
+    state.listed.postCount = -1;
 
-    const QString address = WithWebScheme(request.address.trimmed());
-    if (address.isEmpty()) {
-        window.messageBox(NoAddressMessage());
+    const Source& source = request.source;
+    if (source.address.isEmpty()) {
+        window.messageBox(source.problem);
         state.listState = LIST_IDLE;
         return PageFailure::NotABlogAddress;
     }
     state.listState = LIST_RUNNING;
     window.listStarted();
     ListEnd end;
-    if (!HasWebScheme(address)) {
-        window.messageBox(NoAddressMessage());
-        end.reason = PageFailure::NotABlogAddress;
-    } else {
-        state.listed.siteSubIndex = request.siteSubIndex;
-        if (state.listed.siteIndex == SITE_LOFTER)
-            ListLofterAddress(address, request.likes, request.settings.more, state, window, end);
-    }
-    if (end.reason == PageFailure::None && state.listState == LIST_STOP)
+    state.listed.siteSubIndex = request.siteSubIndex;
+    ListLofterSource(source, request.settings.more, state, window, end);
+    // An update that came to the post it saw last time has listed all that is new.
+    if (state.listed.reachedSeen)
+        end.reason = PageFailure::None;
+    else if (end.reason == PageFailure::None && state.listState == LIST_STOP)
         end.reason = PageFailure::Stopped;
     CleanFolderName(state.listed.blogFolder);
     CleanFolderName(state.listed.blogSubFolder);
 
     end.albums = state.listed.albumList.count();
-    if (end.albums > 0 && RememberRecent(state, address, RECENT_URLS))
-        end.rememberedAddress = address;
+    end.address = source.address;
     window.listEnded(end);
     // The job's very last act: a new listing must not start while this one still reads the
     // albums and the settings.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "model/listedblog.h"
 #include "model/pagefailure.h"
 #include "settings/jobsettings.h"
+#include "sites/source.h"
 
 #include <QString>
 
@@ -11,10 +13,10 @@ class JobWindow;
 
 // What a listing takes from the front-end, once, when the user asks for it.
 struct ListRequest {
-    QString address;
+    Source source;
     int siteSubIndex = -1; // the choice of the sub-kind box when the window shows it
-    bool likes = false;    // the posts the blog at address liked, instead of its own
     JobSettings settings{};
+    SeenMark since{}; // an update's: the listing ends where the last one began
 };
 
 // "获取相册" on the window thread: requests a stop while a listing runs, otherwise clears the
@@ -25,6 +27,6 @@ void OnGetList(AppState& state, JobWindow& window, JobThread& thread, const List
 // The part of OnGetList before the thread starts; true when a new listing should run now.
 bool PrepareListJob(AppState& state, JobWindow& window);
 
-// The list job itself: lists the blog at the request's address, ends with listEnded.
-// Returns why the listing gave not every album (None when it did).
+// The list job itself: lists the request's source, ends with listEnded. Returns why the listing
+// gave not every album (None when it did, or when an update came to the post it saw before).
 PageFailure GetListFunc(AppState& state, JobWindow& window, const ListRequest& request);

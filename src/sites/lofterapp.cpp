@@ -76,7 +76,8 @@ class AppReader {
     // False when the user stopped.
     bool addAlbums(const AppPage& page) {
         for (const AppPost& post : page.posts) {
-            if (albums_.add(post.permalink, albumOf(post)) && albums_.stopRequested())
+            albums_.add(post.permalink, albumOf(post));
+            if (albums_.stopRequested())
                 return false;
         }
         return true;

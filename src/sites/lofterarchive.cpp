@@ -105,9 +105,7 @@ class ArchiveReader {
     bool addAlbums(const ArchivePage& page) {
         bool anyNew = false;
         for (const ArchivePost& post : page.posts) {
-            if (!albums_.add(post.permalink, albumOf(post)))
-                continue;
-            anyNew = true;
+            anyNew = albums_.add(post.permalink, albumOf(post)) || anyNew;
             if (albums_.stopRequested())
                 return false;
         }

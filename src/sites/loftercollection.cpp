@@ -4,9 +4,13 @@
 #include "settings/moresettings.h"
 #include "sites/interfacelisting.h"
 #include "sites/lofteraddress.h"
+#include "state/appstate.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -30,12 +34,15 @@ class CollectionReader {
                      const ST_MORESETTINGS& settings, AppState& state, JobWindow& window)
         : id_(address.collectionId)
         , listing_(listingAddress, settings, state, window)
+        , state_(state)
         , window_(window) {}
 
     void run(ListEnd& end) { listing_.finish(end, listPages()); }
 
   private:
-    // Pages until the collection's posts are all seen, or a page brings none new.
+    // Pages until the collection's posts are all seen, or a page brings none new. An update
+    // starts past the posts seen last time, since new posts come last; from the start when the
+    // collection lost posts since.
     PageFailure listPages() {
         if (!IsNumber(id_)) {
             window_.messageBox(
@@ -43,14 +50,24 @@ class CollectionReader {
             return PageFailure::NotABlogAddress;
         }
         const QString what = QStringLiteral("合集%1").arg(id_);
-        for (qint64 offset = 0;; offset += PAGE_SIZE) {
+        qint64 start = std::max(state_.listed.stopAt.postCount, 0);
+        for (qint64 offset = start;; offset += PAGE_SIZE) {
             const InterfaceReply reply =
                 listing_.client().call(collectionPath, CollectionRequestBody(id_, offset));
             if (reply.kind != InterfaceReply::Answered)
                 return listing_.failed(reply, what);
             const QJsonObject collection = reply.body.value(QLatin1String("collection")).toObject();
-            if (offset == 0)
+            const qint64 postCount =
+                qint64(collection.value(QLatin1String("postCount")).toDouble(-1));
+            if (offset == start) {
                 listing_.nameFolder(collection.value(QLatin1String("name")).toString());
+                state_.listed.postCount = int(std::clamp<qint64>(postCount, -1, INT_MAX));
+                if (start > 0 && postCount >= 0 && postCount < start) {
+                    start = 0;
+                    offset = -PAGE_SIZE;
+                    continue;
+                }
+            }
             const QJsonObject blog = reply.body.value(QLatin1String("blogInfo")).toObject();
             const QJsonArray items = reply.body.value(QLatin1String("items")).toArray();
             const int before = listing_.seen();
@@ -59,15 +76,15 @@ class CollectionReader {
                                         blog))
                     return PageFailure::Stopped;
             }
-            const qint64 postCount =
-                qint64(collection.value(QLatin1String("postCount")).toDouble(-1));
-            if (listing_.seen() == before || (postCount >= 0 && listing_.seen() >= postCount))
+            if (listing_.seen() == before ||
+                (postCount >= 0 && start + listing_.seen() >= postCount))
                 return PageFailure::None;
         }
     }
 
     const QString id_;
     InterfaceListing listing_;
+    AppState& state_;
     JobWindow& window_;
 };
 

@@ -1,6 +1,7 @@
 #include "appwindowtest.h"
 
 #include "controlids.h"
+#include "settings/recentlists.h"
 #include "settings/ui/historycombobox.h"
 
 namespace {
@@ -31,7 +32,7 @@ TEST_F(JobWindowTest, AListingLocksTheWindowAndEndsWithItsCountAndSource) {
 
     events().listEnded({.albums = 7,
                         .source = ListSource::AppInterface,
-                        .rememberedAddress = QStringLiteral("https://a.lofter.com/")});
+                        .address = QStringLiteral("https://a.lofter.com/")});
     EXPECT_EQ(Text(IDC_GETLIST), QStringLiteral("获取相册"));
     EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("获取相册列表完成，共7个"));
     EXPECT_EQ(Text(IDC_STATE2), QStringLiteral("来源：客户端接口"));
@@ -39,10 +40,14 @@ TEST_F(JobWindowTest, AListingLocksTheWindowAndEndsWithItsCountAndSource) {
     for (const int id : {IDC_ADDRESS, IDC_SITE, IDC_THUMBMODE, IDC_FINDLINK, IDC_DOWNLOAD})
         EXPECT_TRUE(Enabled(id)) << id;
     EXPECT_EQ(dlg->historyBox(IDC_ADDRESS)->history(), QStringList({"https://a.lofter.com/"}));
+    EXPECT_EQ(RecentEntries(dlg->state().softData, RECENT_URLS),
+              QStringList({"https://a.lofter.com/"}));
 
-    // A listing that failed says so, and leaves "下载" off when it found nothing.
+    // A listing that failed says so, leaves "下载" off and the address unremembered when it
+    // found nothing.
     events().listStarted();
-    events().listEnded({.reason = PageFailure::Unreachable});
+    events().listEnded(
+        {.reason = PageFailure::Unreachable, .address = QStringLiteral("https://b.lofter.com/")});
     EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("获取相册列表未完成，共0个"));
     EXPECT_FALSE(Enabled(IDC_DOWNLOAD));
     EXPECT_EQ(dlg->historyBox(IDC_ADDRESS)->history().size(), 1);

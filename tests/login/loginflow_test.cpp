@@ -21,7 +21,8 @@ class LoginFlowTest : public LoginTest {
         state.workFolder = workFolder;
         state.ready = true;
         if (PrepareListJob(state, window))
-            GetListFunc(state, window, {.address = BlogAddress(), .settings = state.jobSettings()});
+            GetListFunc(state, window,
+                        {.source = ReadSource(BlogAddress()), .settings = state.jobSettings()});
         return state.listed.albumList.count();
     }
 

@@ -69,9 +69,9 @@ TEST_F(ListJobTest, ListsEveryPostAsAnAlbumAndRestoresTheWindow) {
     EXPECT_EQ(end.source, ListSource::Archive);
     EXPECT_EQ(state.listState, LIST_IDLE);
 
-    EXPECT_EQ(RecentEntries(state.softData, RECENT_URLS), QStringList({BlogAddress()}));
-    EXPECT_EQ(end.rememberedAddress, BlogAddress());
-    EXPECT_TRUE(QFile::exists(dir.filePath("soft.dat")));
+    // The front-end, not the listing, keeps the address among the recent ones.
+    EXPECT_EQ(end.address, BlogAddress());
+    EXPECT_TRUE(RecentEntries(state.softData, RECENT_URLS).isEmpty());
 }
 
 TEST_F(ListJobTest, ReadsALongBlogPageByPage) {
@@ -157,8 +157,9 @@ TEST_F(ListJobTest, AStopKeepsTheAlbumsListedSoFar) {
     Serve(NumberedBlog(120));
     StoppingWindow stopping(state);
     ASSERT_TRUE(PrepareListJob(state, stopping));
-    std::thread job(GetListFunc, std::ref(state), std::ref(stopping),
-                    ListRequest{.address = BlogAddress(), .settings = state.jobSettings()});
+    std::thread job(
+        GetListFunc, std::ref(state), std::ref(stopping),
+        ListRequest{.source = ReadSource(BlogAddress()), .settings = state.jobSettings()});
     job.join();
 
     EXPECT_EQ(state.listed.albumList.count(), 1);
@@ -222,7 +223,7 @@ TEST_P(ListJobFailure, EndsWithTheRightMessageAndNoAlbums) {
     EXPECT_EQ(server->count(Hit::ArchiveCall), GetParam().archiveCalls);
     EXPECT_EQ(LastEnd().albums, 0);
     EXPECT_EQ(LastEnd().reason, GetParam().reason);
-    EXPECT_TRUE(LastEnd().rememberedAddress.isEmpty());
+    EXPECT_EQ(LastEnd().address, BlogAddress());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -262,8 +263,7 @@ TEST_F(ListJobTest, ASecondListingStartsFromAnEmptyList) {
 
     EXPECT_EQ(AlbumNames(), QStringList({"one", "two"}));
     EXPECT_EQ(window.gridResets(), 2);
-    // The address is already among the recent ones.
-    EXPECT_TRUE(LastEnd().rememberedAddress.isEmpty());
+    EXPECT_EQ(LastEnd().address, BlogAddress());
 }
 
 // Today's service reads five parameters; an older one answers them with its error, and the
@@ -395,7 +395,7 @@ TEST_F(AppListingTest, AnAddressWithoutSchemeIsListed) {
     EXPECT_EQ(AlbumNames(), QStringList({"one", "two"}));
     EXPECT_EQ(state.listed.albumList.at(0).pageUrl,
               QStringLiteral("https://blog.lofter.com\\post/1a2b_1"));
-    EXPECT_EQ(LastEnd().rememberedAddress, QStringLiteral("https://blog.lofter.com"));
+    EXPECT_EQ(LastEnd().address, QStringLiteral("https://blog.lofter.com"));
 }
 
 // The interface fails after its first page: what it listed stays, but the listing says it is

@@ -28,7 +28,7 @@ QString ServiceTest::BlogAddress() const {
 
 PageFailure ServiceTest::List(const QString& address, RecordingWindow& on) {
     EXPECT_TRUE(PrepareListJob(state, on));
-    return GetListFunc(state, on, {.address = address, .settings = state.jobSettings()});
+    return GetListFunc(state, on, {.source = ReadSource(address), .settings = state.jobSettings()});
 }
 
 ListEnd ServiceTest::LastListEnd(const RecordingWindow& of) {
