@@ -35,6 +35,22 @@ const Verb verbs[] = {
      "                           other, each into its own folder below DIR;\n"
      "                           skylark-cli download --help lists the options",
      RunDownloadCommand, true},
+    {"subscribe",
+     "subscribe URL [--likes] [--to DIR]\n"
+     "                           follow a blog, a tag, a collection or likes: its albums go\n"
+     "                           into DIR (default: the current folder) at each update",
+     RunSubscribeCommand},
+    {"subscriptions",
+     "subscriptions            the subscriptions, one line each: number, kind, name, last\n"
+     "                           update, its new posts, its outcome, address",
+     RunSubscriptionsCommand},
+    {"unsubscribe", "unsubscribe N|NAME       stop following a subscription",
+     RunUnsubscribeCommand},
+    {"update",
+     "update [N|NAME...]       download what is new in the subscriptions (all when none is\n"
+     "                           named): each is listed only up to the newest post its last\n"
+     "                           update saw; exit codes as download's",
+     RunUpdateCommand},
 };
 
 // Where the work folder is when --work-folder does not say.
@@ -88,6 +104,7 @@ int PrintUsage(FILE* to) {
         << "  soft.dat                 the settings, shared with the desktop app\n"
         << "  skylark.ini              the settings soft.dat has no room for\n"
         << "  cookies.txt              the cookies of the signed-in sites (Netscape format)\n"
+        << "  subscriptions.json       the subscriptions and how far their updates came\n"
         << "  下载器扩展设置.ini       extension settings, written by hand, only read\n"
         << "  webprofile/, tmp/        the desktop app's login browser and thumbnails\n"
         << "  pictures go where download --to says\n"
