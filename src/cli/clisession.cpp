@@ -20,6 +20,8 @@ bool CliSession::open(const GlobalOptions& options) {
         QTextStream(stderr) << "skylark-cli: " << settingsNotice << Qt::endl;
     state.moreSettings = LoadMoreSettings(state.workFolder);
     useSettings(options);
+    // The settings of the one site the command line lists, before any listing says so.
+    state.listed.siteIndex = SITE_LOFTER;
     state.ready = true;
     return true;
 }

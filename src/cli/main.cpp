@@ -47,9 +47,12 @@ const Verb verbs[] = {
     {"unsubscribe", "unsubscribe N|NAME       stop following a subscription",
      RunUnsubscribeCommand},
     {"update",
-     "update [N|NAME...]       download what is new in the subscriptions (all when none is\n"
+     "update [N|NAME...] [--threads N]\n"
+     "                           download what is new in the subscriptions (all when none is\n"
      "                           named): each is listed only up to the newest post its last\n"
-     "                           update saw; exit codes as download's",
+     "                           update saw, then the new posts of all download together in\n"
+     "                           one pool of N threads (default: the program's setting);\n"
+     "                           exit codes as download's",
      RunUpdateCommand},
 };
 

@@ -5,6 +5,7 @@
 #include "stoponsignal.h"
 
 #include "download/poolcontrol.h"
+#include "settings/downlimits.h"
 #include "subscriptions/subscriptionfile.h"
 #include "subscriptions/subscriptionupdate.h"
 
@@ -31,16 +32,6 @@ bool ReadList(SubscriptionFile& file, QList<Subscription>& subscriptions) {
     QString notice, error;
     const bool read = file.read(subscriptions, notice, error);
     return Told(read, notice, error);
-}
-
-bool Edit(SubscriptionFile& file, const SubscriptionFile::Change& change) {
-    QString notice, error;
-    const bool edited = file.edit(change, notice, error);
-    return Told(edited, notice, error);
-}
-
-bool SameSource(const Subscription& one, const Subscription& other) {
-    return one.kind == other.kind && one.address == other.address;
 }
 
 QString LocalTime(const QDateTime& time) {
@@ -70,15 +61,47 @@ bool Chosen(const QList<Subscription>& subscriptions, const QStringList& names,
 }
 
 QString UpdateLine(const Subscription& subscription, const SubscriptionRun& run) {
-    QString line = QStringLiteral("%1: %2 new posts, %3 pictures")
-                       .arg(subscription.name)
-                       .arg(run.newPosts)
-                       .arg(subscription.last.pictures);
     if (run.stopped)
-        return line + QStringLiteral(", stopped");
+        return QStringLiteral("%1: stopped").arg(subscription.name);
+    const QString line = QStringLiteral("%1: %2 new posts, %3 pictures")
+                             .arg(subscription.name)
+                             .arg(run.newPosts)
+                             .arg(subscription.last.pictures);
     return line + (run.failed() ? QStringLiteral(", failed: ") + subscription.last.failure
                                 : QStringLiteral(", done"));
 }
+
+// Saves each subscription as soon as its update is over, so that a stop or a crash later loses
+// nothing of it.
+class CliUpdateWatcher : public UpdateWatcher {
+  public:
+    CliUpdateWatcher(SubscriptionFile& file, const QList<Subscription>& subscriptions)
+        : file_(file)
+        , subscriptions_(subscriptions) {}
+
+    void sourceStarted(int index) override {
+        Err() << "skylark-cli: [" << index + 1 << '/' << subscriptions_.size() << "] "
+              << subscriptions_[index].name << " (" << subscriptions_[index].address << ')'
+              << Qt::endl;
+    }
+    void sourceListed(int, const SubscriptionRun&) override {}
+    void sourceProgressed(int, int, int) override {}
+    void sourceEnded(int, const Subscription& updated, const SubscriptionRun&) override {
+        total.pictures += updated.last.pictures;
+        total.failedPictures += updated.last.failedPictures;
+        QString notice, error;
+        Told(file_.store(updated, notice, error), notice, error);
+    }
+
+    struct {
+        int pictures = 0;
+        int failedPictures = 0;
+    } total;
+
+  private:
+    SubscriptionFile& file_;
+    const QList<Subscription>& subscriptions_;
+};
 
 } // namespace
 
@@ -106,17 +129,10 @@ int RunSubscribeCommand(const QStringList& args, const GlobalOptions& options) {
     if (!session.open(options))
         return EXIT_USAGE;
     SubscriptionFile file(session.state.workFolder);
-    int number = 0;
     bool known = false;
-    const bool saved = Edit(file, [&](QList<Subscription>& subscriptions) {
-        for (number = 1; number <= subscriptions.size(); ++number) {
-            if (SameSource(subscriptions[number - 1], subscription))
-                return !(known = true);
-        }
-        subscriptions.append(subscription);
-        return true;
-    });
-    if (!saved)
+    QString notice;
+    const int number = file.add(subscription, known, notice, error);
+    if (!Told(number > 0, notice, error))
         return EXIT_FAILED;
     QTextStream(stdout) << (known ? "already subscribed: " : "subscribed: ") << number << ' '
                         << KindKey(subscription.kind) << ' ' << subscription.address << " -> "
@@ -155,34 +171,48 @@ int RunUnsubscribeCommand(const QStringList& args, const GlobalOptions& options)
     if (!session.open(options))
         return EXIT_USAGE;
     SubscriptionFile file(session.state.workFolder);
-    QString removed;
-    const bool saved = Edit(file, [&](QList<Subscription>& subscriptions) {
-        const int index = FindSubscription(subscriptions, args.first());
-        if (index < 0)
-            return false;
-        removed = subscriptions.takeAt(index).address;
-        return true;
-    });
-    if (!saved)
+    QList<Subscription> subscriptions;
+    if (!ReadList(file, subscriptions))
         return EXIT_FAILED;
-    if (removed.isEmpty()) {
-        Err() << "skylark-cli: no subscription \"" << args.first() << "\"\n";
+    const int index = FindSubscription(subscriptions, args.first());
+    QString notice, error;
+    if (index < 0 || !file.remove(subscriptions[index], notice, error)) {
+        Told(false, notice,
+             error.isEmpty() ? QStringLiteral("no subscription \"%1\"").arg(args.first()) : error);
         return EXIT_FAILED;
     }
+    const QString removed = subscriptions[index].address;
     QTextStream(stdout) << "unsubscribed: " << removed << '\n';
     return EXIT_DONE;
 }
 
 int RunUpdateCommand(const QStringList& args, const GlobalOptions& options) {
-    for (const QString& arg : args) {
-        if (arg.startsWith(QLatin1String("--"))) {
-            Err() << "usage: skylark-cli update [N|NAME...]\n";
+    QStringList names = args;
+    std::optional<int> threads;
+    if (const qsizetype at = names.indexOf(QLatin1String("--threads")); at >= 0) {
+        bool number = false;
+        threads = names.value(at + 1).toInt(&number);
+        if (!number || *threads < THREADS_MIN || *threads > THREADS_MAX)
+            threads.reset();
+        names.remove(at, std::min<qsizetype>(2, names.size() - at));
+        if (!threads) {
+            Err() << "skylark-cli: --threads takes " << THREADS_MIN << " to " << THREADS_MAX
+                  << '\n';
+            return EXIT_USAGE;
+        }
+    }
+    for (const QString& name : names) {
+        if (name.startsWith(QLatin1String("--"))) {
+            Err() << "usage: skylark-cli update [N|NAME...] [--threads N]\n";
             return EXIT_USAGE;
         }
     }
     CliSession session;
     if (!session.start(options))
         return EXIT_USAGE;
+    JobSettings settings = session.state.jobSettings();
+    if (threads)
+        settings.down.threadCount = uint16_t(*threads);
     UpdateLock lock(session.state.workFolder);
     if (!lock.tryLock()) {
         Err() << "skylark-cli: another update of these subscriptions is running\n";
@@ -192,50 +222,38 @@ int RunUpdateCommand(const QStringList& args, const GlobalOptions& options) {
     QList<Subscription> subscriptions, chosen;
     if (!ReadList(file, subscriptions))
         return EXIT_FAILED;
-    if (!Chosen(subscriptions, args, chosen))
+    if (!Chosen(subscriptions, names, chosen))
         return EXIT_USAGE;
 
     PoolControl control;
     std::atomic<bool> stop{false};
     const StopOnSignal stopOnSignal(
         [&session, &control, &stop] { StopUpdate(session.state, control, stop); });
-    int failed = 0, signIn = 0, newPosts = 0, pictures = 0, failedPictures = 0, done = 0;
-    for (Subscription& subscription : chosen) {
-        Err() << "skylark-cli: [" << done + 1 << '/' << chosen.size() << "] " << subscription.name
-              << " (" << subscription.address << ')' << Qt::endl;
-        ProgressWindow window;
-        const SubscriptionRun run =
-            UpdateSubscription(session.state, control, session.window, window, subscription, stop);
-        window.endLine();
-        if (run.stopped) {
-            Err() << "skylark-cli: stopped before the end\n";
-            break;
-        }
-        ++done;
-        PrintSummary(run.tally, window, session.state.listed.albumList);
-        // An entry removed meanwhile stays removed.
-        Edit(file, [&subscription](QList<Subscription>& now) {
-            for (Subscription& entry : now) {
-                if (SameSource(entry, subscription)) {
-                    entry = subscription;
-                    return true;
-                }
-            }
-            return false;
-        });
-        Err() << "skylark-cli: " << UpdateLine(subscription, run) << Qt::endl;
+    ProgressWindow window;
+    CliUpdateWatcher watcher(file, chosen);
+    const std::vector<SubscriptionRun> runs =
+        UpdateSubscriptions(session.state, control, window, settings, chosen, watcher, stop);
+    window.endLine();
+    int failed = 0, signIn = 0, done = 0, newPosts = 0;
+    DownloadTally tally;
+    for (const SubscriptionRun& run : runs) {
+        done += run.stopped ? 0 : 1;
         failed += run.failed() ? 1 : 0;
         signIn += run.signInNeeded() ? 1 : 0;
         newPosts += run.newPosts;
-        pictures += subscription.last.pictures;
-        failedPictures += subscription.last.failedPictures;
+        tally += run.tally;
     }
+    PrintSummary(tally, window, session.state.listed.albumList);
+    for (int i = 0; i < chosen.size(); ++i)
+        Err() << "skylark-cli: " << UpdateLine(chosen[i], runs[size_t(i)]) << '\n';
+    if (stopOnSignal.stopped())
+        Err() << "skylark-cli: stopped before the end\n";
     Err() << "skylark-cli: " << chosen.size() << " subscriptions, " << done << " updated, "
-          << failed << " failed; " << newPosts << " new posts, " << pictures << " pictures, "
-          << failedPictures << " failed\n";
+          << failed << " failed; " << newPosts << " new posts, " << watcher.total.pictures
+          << " pictures, " << watcher.total.failedPictures << " failed\n";
     if (signIn > 0)
         PrintSignInHint();
-    if (failed == 0 && done == chosen.size())
+    if (failed == 0)
         return EXIT_DONE;
-    return failed > 0 && failed == signIn ? EXIT_SIGN_IN : EXIT_FAILED;
+    return failed == signIn ? EXIT_SIGN_IN : EXIT_FAILED;
 }

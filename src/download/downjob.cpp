@@ -20,13 +20,6 @@
 
 namespace {
 
-// The blog's folder is one name like any other, so it is cut to fit the file system too.
-QString FittedFolder(QString folder) {
-    while (folder.endsWith(u'/'))
-        folder.chop(1);
-    return folder.isEmpty() ? folder : FitNameComponent(folder) + u'/';
-}
-
 // The save folder of the run, created; empty when the user has to correct it first. The blog's
 // folder is the run's own when the run made it.
 QString PrepareSaveFolder(AppState& state, JobWindow& window, const QString& savePath) {
@@ -124,7 +117,7 @@ DownloadTally DownJobFunc(AppState& state, PoolControl& control, JobWindow& wind
     QString savePath = request.savePath.trimmed();
     if (!savePath.endsWith(u'/'))
         savePath += u'/';
-    if (!RememberRecent(state, savePath, RECENT_PATHS))
+    if (!request.rememberSavePath || !RememberRecent(state, savePath, RECENT_PATHS))
         savePath.clear();
     window.runStarted({albums, KnownPictures(state, selection), savePath});
     if (albums == 0)

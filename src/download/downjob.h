@@ -17,6 +17,7 @@ struct DownloadRequest {
     QString savePath;
     std::vector<int> selection{}; // album indexes in grid order
     JobSettings settings{};
+    bool rememberSavePath = true; // among the recent save paths, as a path the user chose
 };
 
 // "下载" on the window thread: stops the run under way, or starts DownJobFunc on the job's

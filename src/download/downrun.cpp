@@ -2,6 +2,7 @@
 
 #include "download/downalbum.h"
 #include "download/downloadmessages.h"
+#include "download/folderpath.h"
 #include "download/lofteralbum.h"
 #include "download/picpool.h"
 #include "download/picturejob.h"
@@ -94,6 +95,10 @@ class RunDriver {
                dispatcher_.takePageSlot();
     }
 
+    const QString& baseFolder(const ST_PERLISTRECORD& record) const {
+        return record.sourceFolder.isEmpty() ? runFolder_ : record.sourceFolder;
+    }
+
     // Albums that share a folder read and write its record and fix its names: the later one
     // waits for the earlier, as it would one album at a time.
     bool mayCollect(int albumIndex) const {
@@ -101,8 +106,8 @@ class RunDriver {
             return true;
         if (oneAtATime() || dispatcher_.waitingPictures() >= dispatcher_.slotCount())
             return false;
-        const QString folder =
-            AlbumFolder(runFolder_, settings_.save, state_.listed.albumList.at(albumIndex));
+        const ST_PERLISTRECORD& record = state_.listed.albumList.at(albumIndex);
+        const QString folder = AlbumFolder(baseFolder(record), settings_.save, record);
         for (const PendingAlbum& album : pending_) {
             if (album.folder == folder)
                 return false;
@@ -159,12 +164,14 @@ class RunDriver {
         const int position = ++next_;
         ST_PICJOBLIST& jobs = state_.run.picJobs;
         jobs.clear();
-        jobs.folder = runFolder_;
         const ST_PERLISTRECORD& record = state_.listed.albumList.at(albumIndex);
+        jobs.folder = baseFolder(record);
+        if (!record.sourceFolder.isEmpty())
+            MakeRunFolder(record.sourceFolder, state_.run.madeFolders);
         window_.albumStarted({position, int(selection_.size()), albumIndex, record.name,
                               record.listedPictures ? int(record.listedPictures->size()) : -1});
         MarkRunning(state_.run.downState);
-        PendingAlbum album{albumIndex, AlbumFolder(runFolder_, settings_.save, record)};
+        PendingAlbum album{albumIndex, AlbumFolder(jobs.folder, settings_.save, record)};
         const PageFailure failure = CollectPictures(state_, run_, albumIndex);
         album.result = Collected(albumIndex, failure, album.pool);
         rateLimitedInRow_ = failure == PageFailure::RateLimited ? rateLimitedInRow_ + 1 : 0;

@@ -26,7 +26,12 @@ bool EnsureFolderPath(QString& path, JobWindow& window) {
 }
 
 void MakeRunFolder(const QString& folder, QStringList& made) {
-    if (!QFileInfo::exists(folder) && QDir().mkdir(folder))
+    if (QFileInfo::exists(folder))
+        return;
+    const QString above = QFileInfo(QDir::cleanPath(folder)).path();
+    if (above != QDir::cleanPath(folder))
+        MakeRunFolder(above, made);
+    if (QDir().mkdir(folder))
         made.append(folder);
 }
 

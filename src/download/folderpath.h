@@ -10,7 +10,8 @@ class JobWindow;
 // and the result is false.
 bool EnsureFolderPath(QString& path, JobWindow& window);
 
-// Makes the folder when it is missing, and adds it to made when it did.
+// Makes the folder, and the folders above it, when they are missing, and adds to made each one
+// it made, the outermost first.
 void MakeRunFolder(const QString& folder, QStringList& made);
 
 // Removes the folders of made that are empty, the last made first, so that a run that stopped or

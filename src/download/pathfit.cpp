@@ -57,3 +57,9 @@ QString FitNameInFolder(const QString& folder, const QString& stem, const QStrin
         return FitNameComponent(stem, tail);
     return fittedStem + fittedTail;
 }
+
+QString FittedFolder(QString folder) {
+    while (folder.endsWith(u'/'))
+        folder.chop(1);
+    return folder.isEmpty() ? folder : FitNameComponent(folder) + u'/';
+}

@@ -18,3 +18,7 @@ QString FitNameComponent(const QString& stem, const QString& tail = {});
 // the name stays as FitNameComponent makes it: that path cannot be saved, and the picture fails
 // rather than become a hidden file named by its tail alone.
 QString FitNameInFolder(const QString& folder, const QString& stem, const QString& tail);
+
+// A blog's folder as a run makes it: one name like any other, cut to fit, ending with "/";
+// empty for none.
+QString FittedFolder(QString folder);

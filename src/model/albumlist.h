@@ -57,6 +57,9 @@ struct ST_PERLISTRECORD {
     std::optional<PostNumbers> detailPost;
     // What the post says, when the listing gave it.
     std::optional<PostText> text;
+    // In a run over many sources: the folder of the album's source, ending with "/"; empty: the
+    // run's.
+    QString sourceFolder;
 };
 
 // The albums of the last listing, in the order they were added. Owns its records.

@@ -9,6 +9,18 @@ JobSettings AppState::jobSettings() const {
             moreSettings};
 }
 
+void CopySettings(const AppState& from, AppState& to) {
+    {
+        std::scoped_lock lock(from.settingsMutex, to.settingsMutex);
+        to.softData = from.softData;
+        to.moreSettings = from.moreSettings;
+    }
+    to.extSettings = from.extSettings;
+    to.workFolder = from.workFolder;
+    to.listed.siteIndex = SITE_LOFTER;
+    to.ready = true;
+}
+
 bool RememberRecent(AppState& state, const QString& text, int list) {
     std::lock_guard lock(state.settingsMutex);
     if (!AddRecent(state.softData, text, list))

@@ -42,6 +42,10 @@ struct AppState {
     JobSettings jobSettings() const;
 };
 
+// Gives a state of a job of its own (an update beside the window's jobs) the settings and the
+// work folder of the window's, and readies it.
+void CopySettings(const AppState& from, AppState& to);
+
 // Puts the text at the head of a recent list and saves the settings; false when the list
 // already holds it (AddRecent's rules).
 bool RememberRecent(AppState& state, const QString& text, int list);

@@ -156,6 +156,53 @@ bool SubscriptionFile::readLocked(QList<Subscription>& subscriptions, bool& newe
     return Write(path_, subscriptions, error);
 }
 
+int SubscriptionFile::add(const Subscription& subscription, bool& known, QString& notice,
+                          QString& error) {
+    int number = 0;
+    const bool changed = edit(
+        [&](QList<Subscription>& subscriptions) {
+            for (number = 1; number <= subscriptions.size(); ++number) {
+                if (SameSource(subscriptions[number - 1], subscription))
+                    return !(known = true);
+            }
+            subscriptions.append(subscription);
+            return true;
+        },
+        notice, error);
+    return changed ? number : 0;
+}
+
+bool SubscriptionFile::remove(const Subscription& subscription, QString& notice, QString& error) {
+    bool removed = false;
+    return edit(
+               [&](QList<Subscription>& subscriptions) {
+                   removed = subscriptions.removeIf([&](const Subscription& entry) {
+                       return SameSource(entry, subscription);
+                   }) > 0;
+                   return removed;
+               },
+               notice, error) &&
+           removed;
+}
+
+bool SubscriptionFile::store(const Subscription& updated, QString& notice, QString& error) {
+    return edit(
+        [&updated](QList<Subscription>& now) {
+            for (Subscription& entry : now) {
+                if (SameSource(entry, updated)) {
+                    entry = updated;
+                    return true;
+                }
+            }
+            return false;
+        },
+        notice, error);
+}
+
+bool SameSource(const Subscription& one, const Subscription& other) {
+    return one.kind == other.kind && one.address == other.address;
+}
+
 int FindSubscription(const QList<Subscription>& subscriptions, const QString& numberOrName) {
     bool isNumber = false;
     const int number = numberOrName.toInt(&isNumber);

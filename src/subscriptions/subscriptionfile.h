@@ -27,12 +27,26 @@ class SubscriptionFile {
     using Change = std::function<bool(QList<Subscription>&)>;
     bool edit(const Change& change, QString& notice, QString& error);
 
+    // Adds the subscription at the end unless the list follows its source already (known). Its
+    // number in the list, from 1; 0 when the list could not be changed.
+    int add(const Subscription& subscription, bool& known, QString& notice, QString& error);
+
+    // Removes the entry of the subscription's source; false (error empty) when there is none.
+    bool remove(const Subscription& subscription, QString& notice, QString& error);
+
+    // Writes the updated subscription in place of its entry, the one of the same source; an
+    // entry removed meanwhile stays removed.
+    bool store(const Subscription& updated, QString& notice, QString& error);
+
   private:
     bool readLocked(QList<Subscription>& subscriptions, bool& newer, QString& notice,
                     QString& error);
 
     const QString path_;
 };
+
+// Whether the two follow the same source.
+bool SameSource(const Subscription& one, const Subscription& other);
 
 // The subscription a user names: its number in the list (from 1) or its name; -1 when none is.
 int FindSubscription(const QList<Subscription>& subscriptions, const QString& numberOrName);

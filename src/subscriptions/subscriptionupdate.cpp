@@ -1,10 +1,13 @@
 #include "subscriptions/subscriptionupdate.h"
 
 #include "download/downjob.h"
+#include "download/pathfit.h"
 #include "download/poolcontrol.h"
 #include "sites/listjob.h"
 #include "state/appstate.h"
+#include "subscriptions/sourcetally.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -51,56 +54,45 @@ QString FailureText(const SubscriptionRun& run) {
     return failures.join(QStringLiteral("，"));
 }
 
-DownloadTally DownloadListed(AppState& state, PoolControl& control, JobWindow& window,
-                             const QString& saveTo) {
+// The listed albums join the run's: moved, with the folder their source's albums go into.
+void TakeAlbums(ST_ALBUMLIST& listed, const QString& folder, ST_ALBUMLIST& run) {
+    for (std::unique_ptr<ST_PERLISTRECORD>& album : listed.records) {
+        album->sourceFolder = folder;
+        run.records.push_back(std::move(album));
+    }
+    ClearAlbums(listed);
+}
+
+QString WithSlash(const QString& folder) {
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+// Downloads the albums of the run in one run of the pool; the front-end sees their grid
+// numbers in the run's order.
+void DownloadAll(AppState& state, PoolControl& control, SourceTally& window, JobSettings settings,
+                 const QString& saveTo) {
     const int albums = state.listed.albumList.count();
     if (albums == 0 || !PrepareDownload(state, control))
-        return {};
+        return;
     std::vector<int> all(static_cast<size_t>(albums));
     std::iota(all.begin(), all.end(), 0);
-    JobSettings settings = state.jobSettings();
     settings.save.options |= OPT_SKIPDOWNLOADED;
-    return DownJobFunc(state, control, window, {saveTo, all, settings});
+    settings.save.options &= uint16_t(~OPT_OPENFOLDER);
+    state.listed.blogFolder.clear();
+    DownJobFunc(state, control, window,
+                {.savePath = saveTo,
+                 .selection = std::move(all),
+                 .settings = settings,
+                 .rememberSavePath = false});
 }
 
-} // namespace
-
-bool SubscriptionRun::failed() const {
-    return stopped || listFailure != PageFailure::None || tally.failed > 0 ||
-           tally.failedAlbums > 0 || tally.cutTexts > 0 || tally.signInNeeded;
-}
-
-bool SubscriptionRun::signInNeeded() const {
-    return listFailure == PageFailure::SignInNeeded || tally.signInNeeded;
-}
-
-SubscriptionRun UpdateSubscription(AppState& state, PoolControl& control, JobWindow& listWindow,
-                                   JobWindow& runWindow, Subscription& subscription,
-                                   const std::atomic<bool>& stop) {
-    SubscriptionRun run;
-    if (stop || !PrepareListJob(state, listWindow))
-        return {.stopped = true};
-    run.listFailure = GetListFunc(state, listWindow,
-                                  {.source = SourceOf(subscription),
-                                   .settings = state.jobSettings(),
-                                   .since = subscription.seen});
-    run.newPosts = state.listed.albumList.count();
-    if (!stop)
-        run.tally = DownloadListed(state, control, runWindow, subscription.saveTo);
-    run.stopped = stop;
-    if (run.stopped)
-        return run;
-
-    QString name = state.listed.blogFolder;
-    if (name.endsWith(u'/'))
-        name.chop(1);
+// Sets the subscription's name, mark, time and outcome from what its update came to.
+void Conclude(Subscription& subscription, const SubscriptionRun& run, const QString& name,
+              const SeenMark& newest) {
     if (!name.isEmpty())
         subscription.name = name;
-    // A collection is known by its count alone: its new posts come last.
-    if (!run.failed() && subscription.kind == Source::Collection)
-        subscription.seen = {.postCount = state.listed.postCount};
-    else if (!run.failed() && run.newPosts > 0)
-        subscription.seen = NewestListed(state.listed.albumList, subscription.kind);
+    if (!run.failed())
+        subscription.seen = newest;
     subscription.updated = QDateTime::currentDateTimeUtc();
     subscription.last = {.newPosts = run.newPosts,
                          .pictures = int(run.tally.pictures - run.tally.failed),
@@ -108,7 +100,84 @@ SubscriptionRun UpdateSubscription(AppState& state, PoolControl& control, JobWin
                          .failure = FailureText(run),
                          .gone = run.listFailure == PageFailure::BlogNotFound ||
                                  run.listFailure == PageFailure::NotAnArchive};
-    return run;
+}
+
+} // namespace
+
+bool SubscriptionRun::failed() const {
+    return stopped || listFailure != PageFailure::None || albumsEnded < newPosts ||
+           tally.failed > 0 || tally.failedAlbums > 0 || tally.cutTexts > 0 || tally.signInNeeded;
+}
+
+bool SubscriptionRun::signInNeeded() const {
+    return listFailure == PageFailure::SignInNeeded || tally.signInNeeded;
+}
+
+std::vector<SubscriptionRun> UpdateSubscriptions(AppState& state, PoolControl& control,
+                                                 JobWindow& window, const JobSettings& settings,
+                                                 QList<Subscription>& subscriptions,
+                                                 UpdateWatcher& watcher,
+                                                 const std::atomic<bool>& stop) {
+    const int count = int(subscriptions.size());
+    const auto size = static_cast<size_t>(count);
+    std::vector<SubscriptionRun> runs(size);
+    std::vector<QString> names(size);
+    std::vector<SeenMark> newest(size);
+    std::vector<int> firsts(size);
+    ST_ALBUMLIST albums;
+    for (int i = 0; i < count; ++i) {
+        Subscription& subscription = subscriptions[i];
+        SubscriptionRun& run = runs[size_t(i)];
+        firsts[size_t(i)] = albums.count();
+        if (stop || !PrepareListJob(state, window)) {
+            run.stopped = true;
+            continue;
+        }
+        watcher.sourceStarted(i);
+        run.listFailure = GetListFunc(
+            state, window,
+            {.source = SourceOf(subscription), .settings = settings, .since = subscription.seen});
+        run.stopped = stop;
+        run.newPosts = state.listed.albumList.count();
+        names[size_t(i)] = state.listed.blogFolder.chopped(state.listed.blogFolder.endsWith(u'/'));
+        // A collection is known by its count alone: its new posts come last.
+        if (subscription.kind == Source::Collection)
+            newest[size_t(i)] = {.postCount = state.listed.postCount};
+        else
+            newest[size_t(i)] = run.newPosts > 0
+                                    ? NewestListed(state.listed.albumList, subscription.kind)
+                                    : subscription.seen;
+        TakeAlbums(state.listed.albumList,
+                   WithSlash(subscription.saveTo) + FittedFolder(state.listed.blogFolder), albums);
+        watcher.sourceListed(i, run);
+        if (run.newPosts == 0 && !run.stopped) {
+            Conclude(subscription, run, names[size_t(i)], newest[size_t(i)]);
+            watcher.sourceEnded(i, subscription, run);
+        }
+    }
+
+    SourceTally tally(window, firsts, albums.count(), [&watcher](int source, int ended, int of) {
+        watcher.sourceProgressed(source, ended, of);
+    });
+    std::swap(state.listed.albumList, albums);
+    const auto withAlbums = std::find_if(
+        runs.begin(), runs.end(), [](const SubscriptionRun& run) { return run.newPosts > 0; });
+    if (!stop && withAlbums != runs.end())
+        DownloadAll(state, control, tally, settings,
+                    WithSlash(subscriptions[int(withAlbums - runs.begin())].saveTo));
+    for (int i = 0; i < count; ++i) {
+        SubscriptionRun& run = runs[size_t(i)];
+        if (run.newPosts == 0 || run.stopped)
+            continue;
+        run.tally = tally.tally(i);
+        run.albumsEnded = tally.albumsEnded(i);
+        run.stopped = stop;
+        if (run.stopped)
+            continue;
+        Conclude(subscriptions[i], run, names[size_t(i)], newest[size_t(i)]);
+        watcher.sourceEnded(i, subscriptions[i], run);
+    }
+    return runs;
 }
 
 void StopUpdate(AppState& state, PoolControl& control, std::atomic<bool>& stop) {

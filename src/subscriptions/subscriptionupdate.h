@@ -2,12 +2,15 @@
 
 #include "model/jobevents.h"
 #include "model/pagefailure.h"
+#include "settings/jobsettings.h"
 #include "subscriptions/subscription.h"
 
+#include <QList>
 #include <QLockFile>
 #include <QString>
 
 #include <atomic>
+#include <vector>
 
 struct AppState;
 class JobWindow;
@@ -18,21 +21,42 @@ struct SubscriptionRun {
     PageFailure listFailure = PageFailure::None;
     int newPosts = 0;
     DownloadTally tally{};
-    bool stopped = false;
+    int albumsEnded = 0;  // of its new posts' albums, those the download finished
+    bool stopped = false; // the update ended before this subscription's had
 
     bool failed() const;
     bool signInNeeded() const;
 };
 
-// Lists what the subscription's source holds past what its last update saw, downloads it into
-// the subscription's folder as "下载" would, with the record of downloaded pictures as the
-// safety net, and keeps in the subscription its name, the newest post seen, the time and the
-// outcome. The mark moves on only when everything new was saved, so that a later update tries
-// again what failed. listWindow hears the listing, runWindow the download. A stopped update
-// leaves the subscription as it was.
-SubscriptionRun UpdateSubscription(AppState& state, PoolControl& control, JobWindow& listWindow,
-                                   JobWindow& runWindow, Subscription& subscription,
-                                   const std::atomic<bool>& stop);
+// What the front-end hears of an update beside the listings' and the download's own events.
+// Calls come from the update's thread, sourceProgressed also from the download's.
+class UpdateWatcher {
+  public:
+    // The subscription's listing starts; it ended with what it found.
+    virtual void sourceStarted(int index) = 0;
+    virtual void sourceListed(int index, const SubscriptionRun& run) = 0;
+    // Another album of its new posts has ended.
+    virtual void sourceProgressed(int index, int albumsEnded, int albums) = 0;
+    // The subscription's update is over: its name, mark, time and outcome are set.
+    virtual void sourceEnded(int index, const Subscription& updated,
+                             const SubscriptionRun& run) = 0;
+
+  protected:
+    ~UpdateWatcher() = default;
+};
+
+// Updates the subscriptions: lists each in turn (the service's limits are per client) up to
+// the newest post its last update saw, then downloads the new posts of all of them in one run,
+// so that the pool of workers stays full across sources, each into its own folder as "下载"
+// would, with the record of downloaded pictures as the safety net. A subscription's mark moves
+// on only when everything new of it was saved, so that a later update tries again what failed;
+// a stopped update leaves the marks as they were. window hears the listings and the download,
+// which runs with the settings.
+std::vector<SubscriptionRun> UpdateSubscriptions(AppState& state, PoolControl& control,
+                                                 JobWindow& window, const JobSettings& settings,
+                                                 QList<Subscription>& subscriptions,
+                                                 UpdateWatcher& watcher,
+                                                 const std::atomic<bool>& stop);
 
 // Sets stop and ends the listing or the download under way; any thread.
 void StopUpdate(AppState& state, PoolControl& control, std::atomic<bool>& stop);

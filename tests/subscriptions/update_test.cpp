@@ -101,13 +101,15 @@ class UpdateTest : public testing::Test {
         return pictures;
     }
 
+    // Pictures served, whether asked for as uploaded or resized.
+    int Fetched() const { return server->count(Hit::Picture) + server->count(Hit::ReducedPicture); }
+
     struct Calls {
         int blog, tag, collection, likes, pictures;
     };
     Calls CallsSoFar() const {
         return {server->count(Hit::ApiCall), server->count(Hit::TagCall),
-                server->count(Hit::CollectionCall), server->count(Hit::LikesCall),
-                server->count(Hit::Picture)};
+                server->count(Hit::CollectionCall), server->count(Hit::LikesCall), Fetched()};
     }
 
     QTemporaryDir work;
@@ -177,11 +179,11 @@ TEST_F(UpdateTest, ACollectionThatGrewOrShrankIsListedFromWhereItsNewPostsAre) {
     EXPECT_NE(lastCall.find("offset=12&"), std::string::npos) << lastCall;
 
     server->edit([](Site& site) { site.blogs[1].posts.resize(10); });
-    const int fetched = server->count(Hit::Picture);
+    const int fetched = Fetched();
     ASSERT_EQ(Run({"update"}), 0) << errors.toStdString();
     EXPECT_TRUE(errors.contains(QStringLiteral("夏天合集: 10 new posts"))) << errors.toStdString();
     // Posts saved before are not fetched again.
-    EXPECT_EQ(server->count(Hit::Picture), fetched);
+    EXPECT_EQ(Fetched(), fetched);
 }
 
 // A source that is gone stays subscribed and marked; the others are updated; the run says so by
@@ -204,6 +206,48 @@ TEST_F(UpdateTest, AGoneSourceIsMarkedAndKeptWhileTheOthersUpdate) {
     ASSERT_EQ(Run({"subscriptions"}), 0);
     EXPECT_EQ(output.count(u'\n'), 2);
     EXPECT_EQ(Run({"subscribe", Url("small/post/dbba2_1a2b0001")}), 2);
+}
+
+// What failed is listed again at the next update, which fetches only what is still missing.
+TEST_F(UpdateTest, APictureThatFailedIsFetchedAtTheNextUpdate) {
+    ASSERT_EQ(Run({"subscribe", Url("small/"), "--to", "a"}), 0);
+    ASSERT_EQ(Run({"update"}), 0) << errors.toStdString();
+    server->edit([](Site& site) {
+        AddPosts(site.blogs[1], 2);
+        site.blogs[1].posts[0].pictures[0].status = 500;
+    });
+    EXPECT_EQ(Run({"update"}), 1) << errors.toStdString();
+    EXPECT_TRUE(
+        errors.contains(QStringLiteral("小博客: 2 new posts, 1 pictures, failed: 图片失败1张")))
+        << errors.toStdString();
+
+    server->edit([](Site& site) { site.blogs[1].posts[0].pictures[0].status = 200; });
+    const int fetched = Fetched();
+    ASSERT_EQ(Run({"update"}), 0) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("小博客: 2 new posts"))) << errors.toStdString();
+    EXPECT_EQ(Fetched() - fetched, 1) << errors.toStdString();
+    EXPECT_EQ(Pictures("a"), 14);
+}
+
+// The new pictures of every source share the one pool of workers: with 15 threads, two
+// sources' eight pictures each are fetched together.
+TEST_F(UpdateTest, TheSourcesNewPicturesShareOnePool) {
+    ASSERT_EQ(Run({"subscribe", Url("small/"), "--to", "a"}), 0);
+    ASSERT_EQ(Run({"subscribe", Url("big/"), "--to", "a"}), 0);
+    server->edit([](Site& site) {
+        site.blogs[0].posts.resize(3);
+        site.blogs[1].posts.resize(3);
+    });
+    ASSERT_EQ(Run({"update"}), 0) << errors.toStdString();
+    server->edit([](Site& site) {
+        for (Blog& blog : site.blogs) {
+            AddPosts(blog, 1);
+            blog.posts[0].pictures.resize(8, blog.posts[0].pictures[0]);
+        }
+        site.options.delayMs = 300;
+    });
+    ASSERT_EQ(Run({"update", "--threads", "15"}), 0) << errors.toStdString();
+    EXPECT_GT(server->mostAtOnce(), 8);
 }
 
 // While one update runs, another is refused and no subscription is lost.
