@@ -55,6 +55,13 @@ class CSkylarkDlg : public QDialog {
     void OnFilterLink();
     void OnExportLink();
 
+    // "<订阅>": "订阅当前地址" follows the address in its box, saved into the save path's folder;
+    // "订阅管理…" opens the subscriptions, "全部更新" opens them updating every one.
+    void OnSubscribe();
+    void OnSubscriptions(bool updateAll);
+    // The status line's first text, for what is no job of the window's.
+    void ShowStatus(const QString& text);
+
     // Empties the grid in the current layout and clears "全选"; the thumbnails are kept.
     void ResetGrid();
 

@@ -42,6 +42,9 @@ enum MenuId : int {
     ID_ORIGINALPIC = 32816,
     ID_LOGIN_LOFTER = 32817,
     ID_GETLIKES = 32824,
+    ID_SUBSCRIBE = 32830,
+    ID_SUBSCRIPTIONS = 32831,
+    ID_UPDATEALL = 32832,
 };
 
 // Sites that own some toggles; in this program siteIndex is LOFTER, so those stay greyed.
@@ -209,6 +212,17 @@ void ImportExportMenu(QMenuBar* bar) {
     menu->setEnabled(false);
 }
 
+void SubscriptionMenu(CSkylarkDlg& dlg, QMenuBar* bar) {
+    QMenu* menu = bar->addMenu(QStringLiteral("<订阅>"));
+    QObject::connect(AddItem(menu, ID_SUBSCRIBE, QStringLiteral("订阅当前地址")),
+                     &QAction::triggered, &dlg, [&dlg] { dlg.OnSubscribe(); });
+    QObject::connect(AddItem(menu, ID_SUBSCRIPTIONS, QStringLiteral("订阅管理…")),
+                     &QAction::triggered, &dlg, [&dlg] { dlg.OnSubscriptions(false); });
+    menu->addSeparator();
+    QObject::connect(AddItem(menu, ID_UPDATEALL, QStringLiteral("全部更新")), &QAction::triggered,
+                     &dlg, [&dlg] { dlg.OnSubscriptions(true); });
+}
+
 void HelpMenus(CSkylarkDlg& dlg, QMenuBar* bar) {
     QMenu* tools = bar->addMenu(QStringLiteral("<辅助功能>"));
     // Lists the posts the blog in the address box liked, as "获取相册" lists its own.
@@ -242,6 +256,7 @@ QMenuBar* CreateSkylarkMenu(CSkylarkDlg& dlg) {
     LoginMenu(dlg, bar);
     SettingsMenu(dlg, bar);
     ImportExportMenu(bar);
+    SubscriptionMenu(dlg, bar);
     HelpMenus(dlg, bar);
     for (int id : {IDC_HOMELINK, IDC_UPDATELINK})
         QObject::connect(static_cast<QLabel*>(dlg.control(id)), &QLabel::linkActivated, &dlg,

@@ -159,8 +159,8 @@ TEST_F(MenuTest, MenuBarHoldsTheEntriesInOrder) {
     QStringList titles;
     for (QAction* action : dlg->findChild<QMenuBar*>()->actions())
         titles.append(action->text());
-    EXPECT_EQ(titles, (QStringList{u"<登录>"_qs, u"<设置>"_qs, u"<导入/导出>"_qs, u"<辅助功能>"_qs,
-                                   QString(13, u' '), u"<帮助>"_qs}));
+    EXPECT_EQ(titles, (QStringList{u"<登录>"_qs, u"<设置>"_qs, u"<导入/导出>"_qs, u"<订阅>"_qs,
+                                   u"<辅助功能>"_qs, QString(13, u' '), u"<帮助>"_qs}));
     EXPECT_EQ(Menu(u"<登录>"_qs)->actions().first()->text(), u"LOFTER"_qs);
     EXPECT_EQ(Menu(u"<登录>"_qs)->actions().size(), 13);
 }
