@@ -35,6 +35,11 @@ dpkg -x "$deb" "$root"
 desktop-file-validate "$root"/usr/share/applications/*.desktop
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
 [ -f "$root/usr/share/skylark/help.html" ] || fail "the help page is not in /usr/share/skylark/"
+units=$root/usr/lib/systemd/user
+grep -qx 'ExecStart=/usr/bin/skylark-cli update' "$units/skylark-update.service" ||
+  fail "the user service does not run skylark-cli update"
+grep -qx 'OnCalendar=00/6:00' "$units/skylark-update.timer" ||
+  fail "the user timer does not run every 6 hours"
 manual=$(MANWIDTH=100 man -l "$root/usr/share/man/man1/skylark-cli.1.gz" 2>&1)
 for word in list download settings fetch --work-folder --cookies "exit codes" soft.dat \
             cookies.txt SKYLARK_LOFTER_API SKYLARK_TRACE XDG_CONFIG_HOME; do
