@@ -31,11 +31,11 @@ class NumberItem : public QTableWidgetItem {
 
 } // namespace
 
-DlgSubscriptions::DlgSubscriptions(const AppState& window,
-                                   std::function<void(const QString&)> status, QWidget* parent)
+DlgSubscriptions::DlgSubscriptions(const AppState& window, Status status, QWidget* parent)
     : QDialog(parent)
     , file_(window.workFolder)
     , updater_(window)
+    , status_(std::move(status))
     , table_(new QTableWidget(0, Columns, this))
     , end_(new QLabel(this))
     , updateAll_(new QPushButton(QStringLiteral("全部更新"), this))
@@ -73,9 +73,9 @@ DlgSubscriptions::DlgSubscriptions(const AppState& window,
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this] { openFolder(); });
 
     SubscriptionUpdater::Events& events = updater_.events;
-    events.status = std::move(status);
     events.started = [this](int index) {
         setCell(rowOf(index), Outcome, QStringLiteral("正在获取相册列表…"));
+        showUnderWay(index, QStringLiteral("正在获取相册列表"));
     };
     events.listed = [this](int index, int newPosts) {
         setCell(rowOf(index), NewPosts, QString::number(newPosts));
@@ -84,7 +84,12 @@ DlgSubscriptions::DlgSubscriptions(const AppState& window,
             setCell(rowOf(index), Outcome, QStringLiteral("等待下载"));
     };
     events.progressed = [this](int index, int ended, int albums) {
-        setCell(rowOf(index), Outcome, QStringLiteral("正在下载 %1/%2").arg(ended).arg(albums));
+        const QString progress = QStringLiteral("正在下载 %1/%2").arg(ended).arg(albums);
+        setCell(rowOf(index), Outcome, progress);
+        showUnderWay(index, progress);
+    };
+    events.waiting = [this](const QString& text) {
+        status_(step_, text);
     };
     events.ended = [this](int index, const Subscription& updated, const SubscriptionRun&,
                           const QStringList& messages) {
@@ -94,6 +99,7 @@ DlgSubscriptions::DlgSubscriptions(const AppState& window,
     };
     events.finished = [this](const QString& text) {
         end_->setText(text);
+        status_(QStringLiteral("订阅更新结束"), text);
         lockForUpdate(false);
         reload();
     };
@@ -219,6 +225,11 @@ void DlgSubscriptions::openFolder() {
     const Subscription& subscription = chosen.first();
     const QString own = subscription.saveTo + FittedFolder(subscription.name);
     OpenLocalPath(this, QDir(own).exists() ? own : subscription.saveTo);
+}
+
+void DlgSubscriptions::showUnderWay(int index, const QString& what) {
+    step_ = QStringLiteral("正在更新订阅（%1/%2）").arg(index + 1).arg(updating_.size());
+    status_(step_, QStringLiteral("%1：%2").arg(updating_.value(index).name, what));
 }
 
 void DlgSubscriptions::stopUpdate() {

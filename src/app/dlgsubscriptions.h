@@ -19,9 +19,10 @@ class DlgSubscriptions : public QDialog {
   public:
     enum Column { Name, Kind, Address, SaveTo, Updated, NewPosts, Outcome, Columns };
 
-    // status: shows a text in the main window's status line.
-    DlgSubscriptions(const AppState& window, std::function<void(const QString&)> status,
-                     QWidget* parent);
+    // Shows what the update does in the main window's status line: its step, and the detail.
+    using Status = std::function<void(const QString& step, const QString& detail)>;
+
+    DlgSubscriptions(const AppState& window, Status status, QWidget* parent);
 
     // "全部更新" and "更新所选": false when no update started (told in the window).
     bool updateAll();
@@ -46,9 +47,13 @@ class DlgSubscriptions : public QDialog {
     QList<Subscription> selected() const;
     bool startUpdate(const QList<Subscription>& subscriptions);
     void lockForUpdate(bool updating);
+    // The status line names the subscription under way, and what happens to it.
+    void showUnderWay(int index, const QString& what);
 
     SubscriptionFile file_;
     SubscriptionUpdater updater_;
+    const Status status_;
+    QString step_;                      // what the status line's first text says
     QList<Subscription> subscriptions_; // as the file held them when the table was filled
     QList<Subscription> updating_;      // the update's, in its order
     QTableWidget* table_;

@@ -59,8 +59,8 @@ class CSkylarkDlg : public QDialog {
     // "订阅管理…" opens the subscriptions, "全部更新" opens them updating every one.
     void OnSubscribe();
     void OnSubscriptions(bool updateAll);
-    // The status line's first text, for what is no job of the window's.
-    void ShowStatus(const QString& text);
+    // The status line's two texts, for what is no job of the window's.
+    void ShowStatus(const QString& step, const QString& detail);
 
     // Empties the grid in the current layout and clears "全选"; the thumbnails are kept.
     void ResetGrid();

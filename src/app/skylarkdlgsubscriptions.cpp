@@ -7,9 +7,13 @@
 #include <QLabel>
 #include <QMessageBox>
 
-void CSkylarkDlg::ShowStatus(const QString& text) {
-    if (auto* label = qobject_cast<QLabel*>(control(IDC_STATE1)))
-        label->setText(text);
+void CSkylarkDlg::ShowStatus(const QString& step, const QString& detail) {
+    // The notice of a fresh start holds the status line's place until something is said there.
+    control(IDC_STARTNOTICE)->hide();
+    for (const auto& [id, text] : {std::pair{IDC_STATE1, step}, std::pair{IDC_STATE2, detail}}) {
+        if (auto* label = qobject_cast<QLabel*>(control(id)))
+            label->setText(text);
+    }
 }
 
 void CSkylarkDlg::OnSubscribe() {
@@ -33,13 +37,14 @@ void CSkylarkDlg::OnSubscribe() {
         QMessageBox::warning(this, windowTitle(), error);
         return;
     }
-    ShowStatus((known ? QStringLiteral("已经订阅过：%1") : QStringLiteral("已订阅：%1"))
-                   .arg(subscription.address));
+    ShowStatus(known ? QStringLiteral("已经订阅过") : QStringLiteral("已订阅"),
+               subscription.address);
 }
 
 void CSkylarkDlg::OnSubscriptions(bool updateAll) {
     DlgSubscriptions dialog(
-        state_, [this](const QString& text) { ShowStatus(text); }, this);
+        state_, [this](const QString& step, const QString& detail) { ShowStatus(step, detail); },
+        this);
     if (updateAll)
         dialog.updateAll();
     dialog.exec();

@@ -9,7 +9,7 @@
 #include <mutex>
 
 // The jobs' events of an update: boxes become notes of the subscription under way, the waits
-// show in the status line, the rest the watcher tells.
+// are told, the rest the watcher tells.
 class SubscriptionUpdater::QuietWindow : public JobWindow {
   public:
     explicit QuietWindow(SubscriptionUpdater& updater)
@@ -37,7 +37,7 @@ class SubscriptionUpdater::QuietWindow : public JobWindow {
     void runFinished(const RunEnd&) override {}
     void waiting(WaitReason why, int seconds) override {
         const QString text = WaitText(why, seconds);
-        updater_.post([updater = &updater_, text] { updater->events.status(text); });
+        updater_.post([updater = &updater_, text] { updater->events.waiting(text); });
     }
 
   private:
@@ -55,22 +55,13 @@ class SubscriptionUpdater::QuietWindow : public JobWindow {
 // Saves each subscription once its update is over and tells the window.
 class SubscriptionUpdater::Watcher : public UpdateWatcher {
   public:
-    Watcher(SubscriptionUpdater& updater, QuietWindow& window,
-            const QList<Subscription>& subscriptions)
+    Watcher(SubscriptionUpdater& updater, QuietWindow& window)
         : updater_(updater)
         , window_(window)
-        , subscriptions_(subscriptions)
         , file_(updater.state_.workFolder) {}
 
     void sourceStarted(int index) override {
-        const QString status = QStringLiteral("正在更新订阅（%1/%2）：%3")
-                                   .arg(index + 1)
-                                   .arg(subscriptions_.size())
-                                   .arg(subscriptions_[index].name);
-        updater_.post([updater = &updater_, index, status] {
-            updater->events.status(status);
-            updater->events.started(index);
-        });
+        updater_.post([updater = &updater_, index] { updater->events.started(index); });
     }
     void sourceListed(int index, const SubscriptionRun& run) override {
         updater_.post([updater = &updater_, index, posts = run.newPosts] {
@@ -101,7 +92,6 @@ class SubscriptionUpdater::Watcher : public UpdateWatcher {
   private:
     SubscriptionUpdater& updater_;
     QuietWindow& window_;
-    const QList<Subscription>& subscriptions_;
     SubscriptionFile file_;
 };
 
@@ -148,7 +138,7 @@ void SubscriptionUpdater::post(std::function<void()> call) {
 
 void SubscriptionUpdater::run(QList<Subscription> subscriptions) {
     QuietWindow window(*this);
-    Watcher watcher(*this, window, subscriptions);
+    Watcher watcher(*this, window);
     const std::vector<SubscriptionRun> runs = UpdateSubscriptions(
         state_, control_, window, state_.jobSettings(), subscriptions, watcher, stop_);
     int newPosts = 0;
@@ -164,7 +154,6 @@ void SubscriptionUpdater::run(QList<Subscription> subscriptions) {
     lock_.reset();
     post([this, text] {
         running_ = false;
-        events.status(text);
         events.finished(text);
     });
 }

@@ -26,10 +26,10 @@ class SubscriptionUpdater : public QObject {
         std::function<void(int index, const Subscription& updated, const SubscriptionRun& run,
                            const QStringList& messages)>
             ended;
-        // The update is over: "更新完毕：…", or why it did not start.
+        // The update is over: "更新完毕：…", or "更新已停止".
         std::function<void(const QString& text)> finished;
-        // What the main window's status line says meanwhile.
-        std::function<void(const QString& text)> status;
+        // The service is waited out, as the text says.
+        std::function<void(const QString& text)> waiting;
     };
 
     explicit SubscriptionUpdater(const AppState& window);

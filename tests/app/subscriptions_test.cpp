@@ -52,16 +52,19 @@ class SubscriptionsTest : public AppWindowTest {
 TEST_F(SubscriptionsTest, SubscribedSourcesUpdateRowByRow) {
     dlg->historyBox(IDC_SAVEPATH)->setEditText(workFolder + "saved/");
     Subscribe(Url("blue/"));
-    EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("已订阅：") + Url("blue/"));
+    EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("已订阅"));
+    EXPECT_EQ(Text(IDC_STATE2), Url("blue/"));
     Subscribe(Url("nosuchblog/"));
     Subscribe(Url("sand/"));
     Subscribe(Url("blue/"));
-    EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("已经订阅过：") + Url("blue/"));
+    EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("已经订阅过"));
     Subscribe(QStringLiteral("https://www.lofter.com/"));
     EXPECT_EQ(messages.size(), 1);
 
     DlgSubscriptions dialog(
-        dlg->state(), [this](const QString& text) { dlg->ShowStatus(text); }, dlg.get());
+        dlg->state(),
+        [this](const QString& step, const QString& detail) { dlg->ShowStatus(step, detail); },
+        dlg.get());
     const QTableWidget* table = dialog.table();
     ASSERT_EQ(table->rowCount(), 3);
     EXPECT_EQ(Column(table, DlgSubscriptions::Outcome),
@@ -78,7 +81,8 @@ TEST_F(SubscriptionsTest, SubscribedSourcesUpdateRowByRow) {
     const QString end =
         QStringLiteral("更新完毕：3个订阅，新帖子4篇，图片4张；失败1个：nosuchblog");
     EXPECT_EQ(dialog.endText(), end);
-    EXPECT_EQ(Text(IDC_STATE1), end);
+    EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("订阅更新结束"));
+    EXPECT_EQ(Text(IDC_STATE2), end);
     // The window's own listing stays as it was.
     EXPECT_EQ(dlg->state().listed.albumList.count(), 0);
     EXPECT_TRUE(QFileInfo::exists(workFolder + "saved/蓝/浪/图片1.jpg"));
@@ -90,10 +94,12 @@ TEST_F(SubscriptionsTest, AStoppedUpdateLeavesTheSubscriptionsAsTheyWere) {
     dlg->historyBox(IDC_SAVEPATH)->setEditText(workFolder + "saved/");
     Subscribe(Url("blue/"));
     DlgSubscriptions dialog(
-        dlg->state(), [this](const QString& text) { dlg->ShowStatus(text); }, dlg.get());
+        dlg->state(),
+        [this](const QString& step, const QString& detail) { dlg->ShowStatus(step, detail); },
+        dlg.get());
     ASSERT_TRUE(dialog.updateAll());
-    ASSERT_TRUE(WaitFor(
-        [&] { return Text(IDC_STATE1).startsWith(QStringLiteral("正在更新订阅（1/1）：")); }));
+    ASSERT_TRUE(WaitFor([&] { return Text(IDC_STATE1) == QStringLiteral("正在更新订阅（1/1）"); }));
+    EXPECT_EQ(Text(IDC_STATE2), QStringLiteral("blue：正在获取相册列表"));
     dialog.stopUpdate();
     ASSERT_TRUE(WaitFor([&] { return !dialog.updating(); }));
     EXPECT_EQ(dialog.endText(), QStringLiteral("更新已停止"));
