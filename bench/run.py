@@ -5,6 +5,7 @@ builds what they need; bench/README.md explains the numbers."""
 import argparse
 import json
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -92,8 +93,18 @@ NO_PAUSE_LIMIT = 1.3  # without the pause, 15 threads: skylark within this many 
 LIMIT_TOLERANCE = 0.05  # the measured rate within this share of the limit
 APP_LISTING_POSTS = 5000
 TAG_LISTING_POSTS = 5000
+# Subscribed blogs of old posts, each with new posts since the last update: 4 pictures each of
+# 100 KB to 3 MB, as in "typical", listed through the app interface.
+UPDATE_BLOGS = 100
+UPDATE_OLD_POSTS = 1000
+UPDATE_NEW_POSTS = 2  # per blog
+UPDATE_FIRST_ID = 700000
+UPDATE = Scenario("update", f"update of {UPDATE_BLOGS} subscribed blogs, {UPDATE_NEW_POSTS} new "
+                  "posts each", UPDATE_BLOGS * UPDATE_NEW_POSTS, 4, 15, source="app",
+                  runners=(contenders.SKYLARK_UPDATE, contenders.CURL, contenders.CURL_CALLS))
+UPDATE_LIMIT = 1.2  # the update within this many times curl's pictures + listing calls
 SECTIONS = (("micro",) + tuple(s.key for s in SCENARIOS + LINE_SCENARIOS)
-            + ("listing", "listing-app", "listing-tag"))
+            + ("update", "listing", "listing-app", "listing-tag"))
 
 
 @dataclass
@@ -103,11 +114,12 @@ class Tools:
     microbench: str
 
     @staticmethod
-    def of(build):
+    def of(build, micro=True):
+        """The programs in build; the micro-benchmarks' only when they are to run."""
         tools = Tools(cli=f"{build}/src/cli/skylark-cli",
                       fake_lofter=f"{build}/tools/fake-lofter/fake-lofter",
                       microbench=f"{build}/bench/skylark_microbench")
-        for path in vars(tools).values():
+        for path in (tools.cli, tools.fake_lofter) + ((tools.microbench,) if micro else ()):
             if not os.access(path, os.X_OK):
                 sys.exit(f"run.py: {path} is missing; build with bench/run.sh")
         return tools
@@ -131,6 +143,7 @@ class Run:
     # had waiting for replies at the same time. None when the server's log does not tell.
     at_once: int
     error: str  # None when every picture was saved with its served size
+    calls: int = 0  # listing calls of the app interface (a blog's posts) during the run
 
 
 @dataclass
@@ -189,7 +202,7 @@ def address_of(server, tag):
 
 
 def threads_of(contender, scenario):
-    return 1 if contender == contenders.WGET else scenario.threads
+    return 1 if contender in (contenders.WGET, contenders.CURL_CALLS) else scenario.threads
 
 
 def time_limit_s(scenario):
@@ -228,6 +241,12 @@ def download_once(tools, server, scenario, contender, scratch):
     command = contenders.command(contender, tools.cli, server, address_of(server, scenario.tag),
                                  threads_of(contender, scenario), out_dir, work_dir,
                                  scenario.page_interval_ms / 1000, scenario.source)
+    return measure_once(server, scenario, contender, command, out_dir, work_dir,
+                        server.pictures)
+
+
+def measure_once(server, scenario, contender, command, out_dir, work_dir, pictures):
+    """Runs the command in work_dir and checks that it saved the pictures into out_dir."""
     output = os.path.join(work_dir, "output.txt")
     logged = len(server.requests())
     server_cpu = server.cpu_s()
@@ -235,17 +254,18 @@ def download_once(tools, server, scenario, contender, scratch):
                             interface_env(server))
     time.sleep(0.3)  # the server logs a reply once it was sent
     server_cpu = server.cpu_s() - server_cpu
-    at_once = most_at_once(server.requests()[logged:])
+    requests = server.requests()[logged:]
     error = (f"exit code {measured.exit_code} ({complaint(output)}), see {work_dir}"
              if measured.exit_code
-             else contenders.check_saved(contender, out_dir, server.pictures,
-                                         server.served_sizes()))
+             else contenders.check_saved(contender, out_dir, pictures, server.served_sizes()))
     shutil.rmtree(out_dir)
     if error is None:
         shutil.rmtree(work_dir)
     elif server.process.poll() is not None:
         error += f"; fake-lofter ended with {server.process.returncode}"
-    return Run(measured.wall_s, measured.cpu_s, measured.peak_rss_mb, server_cpu, at_once, error)
+    return Run(measured.wall_s, measured.cpu_s, measured.peak_rss_mb, server_cpu,
+               most_at_once(requests), error,
+               sum(contenders.APP_LIST_CALL in r.target for r in requests))
 
 
 def ideal_times(scenario, pictures, sizes):
@@ -264,28 +284,120 @@ def ideal_times(scenario, pictures, sizes):
                                    post_pages=scenario.source == "web"), implied)
 
 
-def run_downloads(tools, scenario, runs, scratch, with_wget):
-    names = list(contenders_of(scenario, with_wget))
+def run_rounds(scenario, names, runs, run_once):
+    """Each contender's runs, run_once(contender) each, in a different order each round, so
+    that no contender always comes first."""
     outcome = Outcome(scenario, {name: [] for name in names})
+    for round_ in range(runs):
+        for name in names[round_ % len(names):] + names[:round_ % len(names)]:
+            run = run_once(name)
+            outcome.runs[name].append(run)
+            progress(f"  {scenario.title}, {name}, run {round_ + 1}: {run.wall_s:.2f} s, "
+                     f"{run.peak_rss_mb:.0f} MB, {at_once_text(run.at_once)} at once"
+                     + (f", {run.calls} listing calls" if run.calls else "")
+                     + (f", FAILED: {run.error}" if run.error else ""))
+    return outcome
+
+
+def run_downloads(tools, scenario, runs, scratch, with_wget):
     description = site(scenario.posts, scenario.pictures, scenario.min_size, scenario.max_size,
                        scenario.page_interval_ms, scenario.delay_ms, scenario.rate_kbps,
                        scenario.tag)
     with FakeLofter(tools.fake_lofter, description,
                     fresh_dir(scratch, scenario.key)) as server:
-        for round_ in range(runs):
-            # A different order each round, so that no contender always comes first.
-            for name in names[round_ % len(names):] + names[:round_ % len(names)]:
-                run = download_once(tools, server, scenario, name, scratch)
-                outcome.runs[name].append(run)
-                progress(f"  {scenario.title}, {name}, run {round_ + 1}: {run.wall_s:.2f} s, "
-                         f"{run.peak_rss_mb:.0f} MB, {at_once_text(run.at_once)} at once"
-                         + (f", FAILED: {run.error}" if run.error else ""))
+        outcome = run_rounds(scenario, list(contenders_of(scenario, with_wget)), runs,
+                             lambda name: download_once(tools, server, scenario, name, scratch))
         if scenario.rate_kbps:
             outcome.one_pool_s, outcome.pool_per_album_s, outcome.implied_s = ideal_times(
                 scenario, server.pictures, server.served_sizes())
         outcome.served_bytes = sum(server.served_sizes()[contenders.picture_path(url)]
                                    for url in server.pictures)
     return outcome
+
+
+def default_permalink(blog_id, place):
+    """fake-lofter's permalink of a post that has none of its own (its README): the blog id and
+    the post's place in hexadecimal."""
+    return f"{blog_id:x}_{0x1a2b0000 + place:x}"
+
+
+def default_time_ms(place):
+    """fake-lofter's time of a post that has none of its own: one post an hour, going back."""
+    return 1700000000000 - place * 3600 * 1000
+
+
+def update_site(scenario):
+    """The subscribed blogs: each its new posts of the scenario's pictures (sizes from seed 1),
+    newest, above its old posts of one small picture each."""
+    sizes = random.Random(1)
+    blogs = [{"name": f"b{n:03d}", "title": f"订阅的博客 {n:03d}", "id": UPDATE_FIRST_ID + n,
+              "requireReferer": True,
+              "posts": [{"title": f"新帖 {p + 1}", "pictures": [
+                  {"size": sizes.randint(scenario.min_size, scenario.max_size)}
+                  for _ in range(scenario.pictures)]} for p in range(UPDATE_NEW_POSTS)]
+              + [{"pictures": [{}]}] * UPDATE_OLD_POSTS}
+             for n in range(UPDATE_BLOGS)]
+    return {"gzip": True, "delayMs": scenario.delay_ms, "rateKBps": scenario.rate_kbps,
+            "blogs": blogs}
+
+
+def run_update(tools, runs, scratch):
+    """Each run from a fresh work folder whose subscriptions.json marks every blog's newest old
+    post, into a fresh folder: each run lists and downloads the same new posts."""
+    scenario = UPDATE
+    description = update_site(scenario)
+    old = UPDATE_NEW_POSTS  # the place of each blog's newest old post
+    marks = {blog["name"]: (default_permalink(blog["id"], old), default_time_ms(old))
+             for blog in description["blogs"]}
+    fresh = {default_permalink(blog["id"], place)
+             for blog in description["blogs"] for place in range(UPDATE_NEW_POSTS)}
+    with FakeLofter(tools.fake_lofter, description, fresh_dir(scratch, scenario.key)) as server:
+        # The new posts' pictures: the originals, as Skylark fetches them ("下载原图").
+        pictures = [url for url in server.pictures
+                    if contenders.picture_path(url).split("/")[3] in fresh]
+
+        def run_once(name):
+            out_dir = tempfile.mkdtemp(prefix="out-", dir=scratch)
+            work_dir = tempfile.mkdtemp(prefix="work-", dir=scratch)
+            command = contenders.update_command(name, tools.cli, server, marks, pictures,
+                                                scenario.threads, out_dir, work_dir)
+            return measure_once(server, scenario, name, command, out_dir, work_dir,
+                                [] if name == contenders.CURL_CALLS else pictures)
+
+        return run_rounds(scenario, list(scenario.runners), runs, run_once)
+
+
+def update_report(o):
+    """The update's table and goals: its listing calls, and its wall time against curl's
+    pictures plus the listing calls one after another."""
+    sky, curl, calls = contenders.SKYLARK_UPDATE, contenders.CURL, contenders.CURL_CALLS
+    reference = o.wall(curl) + o.wall(calls)
+    rows = [[name, threads_of(name, o.scenario), f"{len(o.saved(name))}/{len(runs)}",
+             report.number(o.wall(name)),
+             report.number(report.median([r.cpu_s for r in o.saved(name)])),
+             report.number(o.rss(name), 1), ", ".join(str(r.calls) for r in runs),
+             ", ".join(at_once_text(r.at_once) for r in runs),
+             report.number(o.wall(name) / reference)]
+            for name, runs in o.runs.items()]
+    rows.append(["curl, pictures + listing calls", "", "", report.number(reference), "", "", "",
+                 "", report.number(1)])
+    text = report.table(["contender", "threads", "runs saved all", "wall s", "CPU s",
+                         "peak RSS MB", "listing calls, each run",
+                         "connections at once, each run", "wall ÷ (curl + calls)"], rows)
+    shape = o.scenario
+    most = max((r.calls for r in o.runs[sky]), default=0)
+    ratio = o.wall(sky) / reference
+    goals = [[f"update of {UPDATE_BLOGS} blogs, {UPDATE_NEW_POSTS} new posts each: at most one "
+              "listing call per blog",
+              f"{most} calls for {UPDATE_BLOGS} blogs (the most in a run)",
+              report.met(o.ok(sky) and most <= UPDATE_BLOGS)],
+             [f"update ({shape.posts * shape.pictures} pictures, {shape.threads} threads): "
+              f"skylark ≤ {UPDATE_LIMIT:g} × (curl's pictures + the listing calls one after "
+              "another)",
+              f"{report.number(o.wall(sky))} s for {report.number(o.wall(curl))} s + "
+              f"{report.number(o.wall(calls))} s: {report.number(ratio)} ×",
+              report.met(o.ok(sky) and o.ok(curl) and o.ok(calls) and ratio <= UPDATE_LIMIT)]]
+    return text, goals
 
 
 def at_once_text(count):
@@ -628,6 +740,21 @@ def run_sections(tools, sections, runs, scratch, with_wget=True):
                      "the server)\n\n\"KB/s\" is the pictures' bytes over the run's wall time, "
                      "listing included.\n\n" + line_table(lines))
         goals += line_goals(lines)
+    if "update" in sections:
+        progress(f"update: {UPDATE.title}")
+        text, found = update_report(run_update(tools, runs, scratch))
+        parts.append(f"## Update of subscriptions (medians of {runs} runs; server delay "
+                     f"{DELAY_MS} ms, {RATE_KBPS // 1024} MB/s per connection)\n\n"
+                     f"{UPDATE_BLOGS} subscribed blogs of {UPDATE_OLD_POSTS:,} posts, each with "
+                     f"{UPDATE_NEW_POSTS} new posts of {UPDATE.pictures} pictures "
+                     "since its last update, listed through the app interface. "
+                     f"\"{contenders.SKYLARK_UPDATE}\" lists each blog up to its mark and "
+                     "downloads the new posts of all in one pool; curl fetches the same pictures "
+                     f"with {UPDATE.threads} connections, "
+                     f"and \"{contenders.CURL_CALLS}\" makes one listing call per blog. "
+                     "\"Listing calls\" counts the interface's listing calls in the server's "
+                     "log during each run.\n\n" + text)
+        goals += found
     if "listing-app" in sections:
         progress("listing through the app interface")
         text, found = run_app_listing(tools, runs, scratch, APP_LISTING_POSTS, "a blog")
@@ -661,10 +788,10 @@ def main():
                         help="leave wget out (one connection: it takes minutes); curl, the "
                              "reference, always runs")
     args = parser.parse_args()
-    tools = Tools.of(os.path.abspath(args.build))
     sections = args.only.split(",")
     for unknown in set(sections) - set(SECTIONS):
         sys.exit(f"run.py: no section {unknown}; sections: {', '.join(SECTIONS)}")
+    tools = Tools.of(os.path.abspath(args.build), "micro" in sections)
     # Kept afterwards: what a failed run printed stays there.
     scratch = os.path.join(os.path.abspath(args.build), "bench-scratch")
     shutil.rmtree(scratch, ignore_errors=True)

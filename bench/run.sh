@@ -2,7 +2,7 @@
 # Runs every benchmark of Skylark beside curl and wget and prints the table of results.
 #   bench/run.sh [--runs N] [--no-wget]
 #                [--only micro,big,typical,one,memory,today,typical-app,small-app,big-web,big-app,
-#                        fast-5,fast-15,limit,tag,listing,listing-app,
+#                        fast-5,fast-15,limit,tag,update,listing,listing-app,
 #                        listing-tag]
 # Installs what is missing (scripts/setup.sh), builds Release in build-bench, then runs
 # bench/run.py, which also writes the table to build-bench/bench-report.md.

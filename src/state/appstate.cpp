@@ -15,7 +15,7 @@ void CopySettings(const AppState& from, AppState& to) {
         to.softData = from.softData;
         to.moreSettings = from.moreSettings;
     }
-    to.extSettings = from.extSettings;
+    // The extension settings each job reads afresh from the work folder.
     to.workFolder = from.workFolder;
     to.listed.siteIndex = SITE_LOFTER;
     to.ready = true;

@@ -43,7 +43,7 @@ struct AppState {
 };
 
 // Gives a state of a job of its own (an update beside the window's jobs) the settings and the
-// work folder of the window's, and readies it.
+// work folder of the window's, and readies it. Window thread.
 void CopySettings(const AppState& from, AppState& to);
 
 // Puts the text at the head of a recent list and saves the settings; false when the list
