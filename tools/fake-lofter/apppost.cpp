@@ -50,11 +50,22 @@ std::vector<AppPicture> AppCallPictures(const std::string& base, const Blog& blo
     return AppPictures(base, PicturePaths(blog, post), appQueries, Stores(options));
 }
 
+std::optional<QJsonObject> AppPostCounts(const Post& post) {
+    if (!post.hot)
+        return std::nullopt;
+    return QJsonObject{{"postHot", static_cast<qint64>(*post.hot)},
+                       {"favoriteCount", static_cast<qint64>(*post.hot / 2)},
+                       {"reblogCount", static_cast<qint64>(*post.hot / 4)},
+                       {"responseCount", static_cast<qint64>(*post.hot / 8)}};
+}
+
 QJsonObject AppPost(const std::string& base, const Blog& blog, const Post& post,
                     const ServeOptions& options, bool signedIn) {
     const std::vector<AppPicture> pictures = AppCallPictures(base, blog, post, options);
     QJsonObject entry = AppPostSummary(blog, post);
     entry["blogInfo"] = AppBlogInfo(blog);
+    if (const std::optional<QJsonObject> counts = AppPostCounts(post))
+        entry["postCount"] = *counts;
     if (post.caption)
         entry["caption"] = Text(*post.caption);
     if (post.photoCaptions)

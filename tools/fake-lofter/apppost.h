@@ -25,7 +25,12 @@ QJsonObject AppPostSummary(const Blog& blog, const Post& post);
 std::vector<AppPicture> AppCallPictures(const std::string& base, const Blog& blog, const Post& post,
                                         const ServeOptions& options);
 
-// The whole post: its summary, its blogInfo, by its type the field that holds its pictures
+// The post's counts as the interface gives them ("postCount": {"postHot": N, ...}); none when
+// the post has no heat.
+std::optional<QJsonObject> AppPostCounts(const Post& post);
+
+// The whole post: its summary, its counts, its blogInfo, by its type the field that holds its
+// pictures
 // ("photoLinks", "content", "images" or "embed"), its "caption" and "photoCaptions" when it has
 // them, and for a caller signed in (signedIn) who bought its extra, "returnContent".
 QJsonObject AppPost(const std::string& base, const Blog& blog, const Post& post,

@@ -246,6 +246,8 @@ class Reader {
             !given(&Reader::texts, object, "photoCaptions", post.photoCaptions, where) ||
             !pictures(object, post.pictures, where))
             return false;
+        if (object.contains("hot") && !number(object, "hot", post.hot.emplace(), -1, 1e12, where))
+            return false;
         if (!IsPathWord(post.permalink))
             return fail(where, "permalink must be letters, digits, '_' and '-'");
         if (post.content && post.type != PostType::Text)

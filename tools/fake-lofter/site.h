@@ -60,6 +60,7 @@ struct Post {
     std::vector<Picture> pictures;
     std::vector<std::string> tags;      // UTF-8, matched exactly
     bool isPrivate = false;             // seen by its author only: the app's calls withhold it
+    std::optional<std::int64_t> hot;    // the heat shown on it; none: the replies give no counts
     std::optional<std::string> caption; // a photo post's text, HTML
     std::optional<std::string> content; // a text post's text, HTML; its pictures follow it
     std::optional<std::vector<std::string>> photoCaptions; // one per picture

@@ -60,8 +60,11 @@ QJsonObject Item(const std::string& base, const Blog& blog, const Post& post,
                 QJsonObject{{"orign", QString::fromStdString(pictures.front().orign)}};
         view = summary;
     }
-    return QJsonObject{{"postData", QJsonObject{{"postView", view}}},
-                       {"blogInfo", AppBlogInfo(blog)}};
+    // The counts sit beside the post, not in it.
+    QJsonObject data{{"postView", view}};
+    if (const std::optional<QJsonObject> counts = AppPostCounts(post))
+        data["postCount"] = *counts;
+    return QJsonObject{{"postData", data}, {"blogInfo", AppBlogInfo(blog)}};
 }
 
 } // namespace
