@@ -45,16 +45,17 @@ void CliSession::useSettings(const GlobalOptions& options) {
         state.moreSettings.saveText = true;
 }
 
-PageFailure CliSession::list(const Source& source, const SeenMark& since) {
+PageFailure CliSession::list(const Source& source, const SeenMark& since, const DateWindow& days) {
     if (!PrepareListJob(state, window))
         return PageFailure::None;
     const PageFailure failure = GetListFunc(
-        state, window, {.source = source, .settings = state.jobSettings(), .since = since});
+        state, window,
+        {.source = source, .settings = state.jobSettings(), .since = since, .window = days});
     if (state.listed.albumList.count() > 0)
         RememberRecent(state, source.address, RECENT_URLS);
     return failure;
 }
 
-PageFailure CliSession::listBlog(const QString& address, bool likes) {
-    return list(ReadSource(address, likes));
+PageFailure CliSession::listBlog(const QString& address, bool likes, const DateWindow& window) {
+    return list(ReadSource(address, likes), {}, window);
 }

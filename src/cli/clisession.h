@@ -19,10 +19,11 @@ struct CliSession {
 
     // Lists the address as "获取相册" does, or with likes the posts the blog liked as "获取喜欢"
     // does; why the service's pages ended it early, if they did.
-    PageFailure listBlog(const QString& address, bool likes = false);
+    PageFailure listBlog(const QString& address, bool likes = false, const DateWindow& window = {});
     // Lists the source, an update's from where it stopped last time, and remembers its address
     // among the recent ones when it found albums.
-    PageFailure list(const Source& source, const SeenMark& since = {});
+    PageFailure list(const Source& source, const SeenMark& since = {},
+                     const DateWindow& window = {});
 
     AppState state;
     CliWindow window;

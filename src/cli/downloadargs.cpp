@@ -1,5 +1,6 @@
 #include "downloadargs.h"
 
+#include "filterargs.h"
 #include "settings/downlimits.h"
 
 #include <QRegularExpression>
@@ -204,8 +205,11 @@ class Reader {
 } // namespace
 
 bool ParseDownloadArgs(const QStringList& args, DownloadArgs& parsed, QString& error) {
+    QStringList rest = args;
+    if (!TakeFilterArgs(rest, parsed.filter, error))
+        return false;
     Reader reader(parsed);
-    const bool read = reader.read(args);
+    const bool read = reader.read(rest);
     error = reader.error;
     return read;
 }

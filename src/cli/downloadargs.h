@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/albumfilter.h"
 #include "settings/softdata.h"
 
 #include <QString>
@@ -21,6 +22,7 @@ struct DownloadArgs {
     std::vector<std::pair<int, int>> albumRanges; // grid numbers, first and last; empty: all
     std::vector<Override> overrides;
     bool oneAlbumAtATime = false; // --one-album-at-a-time
+    AlbumFilter filter{};         // --since, --tag, ...: the albums taken must pass it
 };
 
 // False with the reason in error when the command line is malformed.

@@ -2,6 +2,7 @@
 #include "clisession.h"
 #include "commands.h"
 #include "downloadargs.h"
+#include "filterargs.h"
 #include "progresswindow.h"
 #include "runsummary.h"
 #include "stoponsignal.h"
@@ -26,6 +27,8 @@ const char* const usage =
     "           [--album-suffix T]\n"
     "           [--no-album-folder] [--list-only] [--orig-names] [--fix-format] [--fix-order]\n"
     "           [--skip-downloaded] [--original|--no-original] [--one-album-at-a-time]\n"
+    "           [--since YYYY-MM-DD] [--until YYYY-MM-DD] [--type TYPES] [--tag T]...\n"
+    "           [--exclude-tag T]... [--min-hot N] [--name WORD]\n"
     "Albums overlap: the next albums' pictures fill the threads an album leaves free;\n"
     "--one-album-at-a-time starts an album only once the one before has ended.\n"
     "URL is a blog, a tag, a collection, a post or the signed-in user's likes (skylark-cli\n"
@@ -78,7 +81,7 @@ QString RunFailures(const DownloadTally& tally, PageFailure listFailure, bool to
 // picture collected was saved (or listed).
 SourceResult DownloadSource(CliSession& session, const QString& url, const DownloadArgs& parsed) {
     const int messagesBefore = session.window.messageCount();
-    const PageFailure listFailure = session.listBlog(url, parsed.likes);
+    const PageFailure listFailure = session.listBlog(url, parsed.likes, WindowOf(parsed.filter));
     AppState& state = session.state;
     if (listFailure == PageFailure::SignInNeeded) {
         PrintSignInHint();
@@ -104,6 +107,12 @@ SourceResult DownloadSource(CliSession& session, const QString& url, const Downl
         !AlbumIndexes(parsed.albumRanges, state.listed.albumList.count(), albums, error)) {
         QTextStream(stderr) << "skylark-cli: " << error << '\n';
         return {EXIT_USAGE, error};
+    }
+    if (!KeepPassing(parsed.filter, state.listed.albumList, albums))
+        return {EXIT_FAILED, QStringLiteral("the listing gives nothing the filter reads")};
+    if (albums.empty()) {
+        PrintNoneLeft();
+        return {EXIT_DONE};
     }
 
     // Only this run's settings: the files keep their own, whatever the run saves to them.
@@ -203,7 +212,7 @@ int DownloadSources(CliSession& session, const QStringList& addresses, const Dow
 
 int RunDownloadCommand(const QStringList& args, const GlobalOptions& options) {
     if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-        QTextStream(stdout) << usage;
+        QTextStream(stdout) << usage << filterUsage;
         return EXIT_DONE;
     }
     DownloadArgs parsed;

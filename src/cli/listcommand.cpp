@@ -1,25 +1,40 @@
 #include "clisession.h"
 #include "commands.h"
+#include "filterargs.h"
 
 #include "model/albumrow.h"
 #include "net/urlparse.h"
 
 #include <QTextStream>
 
+#include <numeric>
+
 int RunListCommand(const QStringList& args, const GlobalOptions& options) {
-    const bool likes = args.size() == 2 && args.first() == QLatin1String("--likes");
-    if (args.size() != 1 && !likes) {
-        QTextStream(stderr) << "usage: skylark-cli list URL | list --likes BLOG\n";
+    QStringList rest = args;
+    AlbumFilter filter;
+    QString error;
+    if (!TakeFilterArgs(rest, filter, error)) {
+        QTextStream(stderr) << "skylark-cli: " << error << '\n';
+        return EXIT_USAGE;
+    }
+    const bool likes = rest.size() == 2 && rest.first() == QLatin1String("--likes");
+    if (rest.size() != 1 && !likes) {
+        QTextStream(stderr) << "usage: skylark-cli list URL | list --likes BLOG [FILTERS]\n"
+                            << filterUsage;
         return EXIT_USAGE;
     }
     CliSession session;
     if (!session.start(options))
         return EXIT_USAGE;
-    const PageFailure failure = session.listBlog(args.last(), likes);
-    QTextStream out(stdout);
+    const PageFailure failure = session.listBlog(rest.last(), likes, WindowOf(filter));
     const ST_ALBUMLIST& albums = session.state.listed.albumList;
+    std::vector<int> shown(static_cast<size_t>(albums.count()));
+    std::iota(shown.begin(), shown.end(), 0);
+    if (!KeepPassing(filter, albums, shown))
+        return EXIT_FAILED;
+    QTextStream out(stdout);
     const int named = session.window.namedAlbum().value_or(-1);
-    for (int i = 0; i < albums.count(); ++i) {
+    for (const int i : shown) {
         const AlbumRow row = MakeAlbumRow(albums, i);
         out << QString::asprintf("%04d", i + 1) << '\t' << row.name << '\t' << row.countText << '\t'
             << row.noteText << '\t' << QString::fromLatin1(ParseUrl(albums.at(i).pageUrl));
@@ -33,5 +48,9 @@ int RunListCommand(const QStringList& args, const GlobalOptions& options) {
         return EXIT_SIGN_IN;
     }
     // A listing that ended early has missed albums, however many it found.
-    return albums.count() > 0 && failure == PageFailure::None ? EXIT_DONE : EXIT_FAILED;
+    if (albums.count() == 0 || failure != PageFailure::None)
+        return EXIT_FAILED;
+    if (shown.empty())
+        PrintNoneLeft();
+    return EXIT_DONE;
 }

@@ -24,9 +24,12 @@ const Verb verbs[] = {
      "                           fetch one address as the program does, cookies included",
      RunFetchCommand},
     {"list",
-     "list URL | --likes BLOG  list the albums (posts) of a blog, a tag, a collection, your\n"
+     "list URL | --likes BLOG [FILTERS]\n"
+     "                           list the albums (posts) of a blog, a tag, a collection, your\n"
      "                           likes, or the blog of one post (its line ends with \"*\"), one\n"
-     "                           line each; --likes BLOG: the posts the blog liked",
+     "                           line each; --likes BLOG: the posts the blog liked; FILTERS\n"
+     "                           (--since, --until, --type, --tag, --exclude-tag, --min-hot,\n"
+     "                           --name) keep the albums that pass them, with their numbers",
      RunListCommand},
     {"download",
      "download URL...|--input-file FILE|--likes BLOG --to DIR [--albums LIST] [OPTIONS]\n"
@@ -36,9 +39,10 @@ const Verb verbs[] = {
      "                           skylark-cli download --help lists the options",
      RunDownloadCommand, true},
     {"subscribe",
-     "subscribe URL [--likes] [--to DIR]\n"
+     "subscribe URL [--likes] [--to DIR] [FILTERS]\n"
      "                           follow a blog, a tag, a collection or likes: its albums go\n"
-     "                           into DIR (default: the current folder) at each update",
+     "                           into DIR (default: the current folder) at each update, those\n"
+     "                           that pass the filters when given",
      RunSubscribeCommand},
     {"subscriptions",
      "subscriptions            the subscriptions, one line each: number, kind, name, last\n"

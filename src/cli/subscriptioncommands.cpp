@@ -1,5 +1,6 @@
 #include "clisession.h"
 #include "commands.h"
+#include "filterargs.h"
 #include "progresswindow.h"
 #include "runsummary.h"
 #include "stoponsignal.h"
@@ -114,17 +115,23 @@ int RunSubscribeCommand(const QStringList& args, const GlobalOptions& options) {
         rest.removeAt(to);
     }
     const bool likes = rest.removeAll(QLatin1String("--likes")) > 0;
+    AlbumFilter filter;
+    QString error;
+    if (!TakeFilterArgs(rest, filter, error)) {
+        Err() << "skylark-cli: " << error << '\n';
+        return EXIT_USAGE;
+    }
     if (rest.size() != 1 || rest.first().startsWith(QLatin1String("--"))) {
-        Err() << "usage: skylark-cli subscribe URL [--likes] [--to DIR]\n";
+        Err() << "usage: skylark-cli subscribe URL [--likes] [--to DIR] [FILTERS]\n" << filterUsage;
         return EXIT_USAGE;
     }
     Subscription subscription;
-    QString error;
     if (!SubscriptionOf(ReadSource(rest.first(), likes), QDir(dir).absolutePath(), subscription,
                         error)) {
         Err() << "skylark-cli: " << error << '\n';
         return EXIT_USAGE;
     }
+    subscription.filter = filter;
     CliSession session;
     if (!session.open(options))
         return EXIT_USAGE;

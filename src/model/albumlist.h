@@ -52,6 +52,11 @@ struct ST_PERLISTRECORD {
     QString author;         // the blog's title
     QString authorBlog;     // the blog's address word
     qint64 publishTime = 0; // milliseconds since 1970; 0 when unknown
+    // What the filters read, where the listing tells it: the post's type (1 text, 2 photo,
+    // 4 video, 5 answer; 0 unknown), its tags, and the heat shown on it (-1 unknown).
+    int postType = 0;
+    std::optional<QStringList> tags;
+    int heat = -1;
     // Set when the post's pictures come from the interface's call for the one post, made when
     // the album is downloaded: the listing gave only the first.
     std::optional<PostNumbers> detailPost;

@@ -14,6 +14,15 @@ struct SeenMark {
     bool empty() const { return newestPermalink.isEmpty() && postCount < 0; }
 };
 
+// The days a filter wants, in milliseconds since 1970: from fromMs, up to (not including)
+// toMs; 0 for an open end. A listing may keep to them to ask the service for less.
+struct DateWindow {
+    qint64 fromMs = 0;
+    qint64 toMs = 0;
+
+    bool open() const { return fromMs == 0 && toMs == 0; }
+};
+
 // What a listing found: the blog's names and its albums. The list job writes it while it runs;
 // afterwards the window and the download run read it.
 struct ListedBlog {
@@ -24,7 +33,9 @@ struct ListedBlog {
     QString blogId;
     ST_ALBUMLIST albumList;
 
-    SeenMark stopAt{};        // the update's, given to the listing
-    bool reachedSeen = false; // the listing came to stopAt's post and ended there
-    int postCount = -1;       // how many posts the service says a collection holds
+    SeenMark stopAt{};   // the update's, given to the listing
+    DateWindow window{}; // the days a filter wants, given to the listing
+    // The listing came to stopAt's post, or past the window's start, and ended there.
+    bool reachedStop = false;
+    int postCount = -1; // how many posts the service says a collection holds
 };

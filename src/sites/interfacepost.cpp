@@ -8,6 +8,9 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 enum PostType { TEXT_POST = 1, PHOTO_POST = 2, MUSIC_POST = 3, VIDEO_POST = 4, ANSWER_POST = 5 };
@@ -120,6 +123,12 @@ void ReadText(const QJsonObject& post, AppPost& read) {
     read.text.html = read.type == TEXT_POST || caption.isEmpty() ? content : caption;
     for (const QJsonValue& tag : post.value(QLatin1String("tagList")).toArray())
         read.text.tags.append(DecodeCharacterReferences(tag.toString()));
+    // The same tags as one text, where the list is missing.
+    if (read.text.tags.isEmpty()) {
+        const QString tags = post.value(QLatin1String("tag")).toString();
+        for (const QString& tag : tags.split(u',', Qt::SkipEmptyParts))
+            read.text.tags.append(DecodeCharacterReferences(tag.trimmed()));
+    }
     for (const QJsonValue& caption : ArrayInText(post.value(QLatin1String("photoCaptions"))))
         read.text.photoCaptions.append(DecodeCharacterReferences(caption.toString()));
 }
@@ -141,9 +150,15 @@ AppPost ReadAppPost(const QJsonObject& post, bool withVideos) {
         read.title = TextOfHtml(post.value(QLatin1String("digest")).toString());
     if (read.title.isEmpty())
         read.title = read.permalink;
+    read.heat = HeatOf(post.value(QLatin1String("postCount")).toObject());
     ReadPictures(post, withVideos, read);
     ReadText(post, read);
     return read;
+}
+
+int HeatOf(const QJsonObject& counts) {
+    const QJsonValue heat = counts.value(QLatin1String("postHot"));
+    return heat.isDouble() ? int(std::clamp(heat.toDouble(), -1.0, double(INT_MAX))) : -1;
 }
 
 QString SmallCopy(const QString& address) {

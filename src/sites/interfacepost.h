@@ -21,6 +21,7 @@ struct AppPost {
     QString blogName;       // the blog's address word: "name" of name.lofter.com
     QString blogNickName;   // the blog's title, its author as readers know them
     qint64 publishTime = 0; // milliseconds since 1970; 0 when unknown
+    int heat = -1;          // "postHot" of the post's counts; -1 when the reply has none
     PostText text;
 
     ListedPictures listedPictures() const { return {pictures, views}; }
@@ -28,6 +29,9 @@ struct AppPost {
 
 // Reads one post object. Videos are taken as pictures only when withVideos is set.
 AppPost ReadAppPost(const QJsonObject& post, bool withVideos);
+
+// The heat in a post's counts ("postCount": {"postHot": N}); -1 when they give none.
+int HeatOf(const QJsonObject& counts);
 
 // A small copy of a picture: the service resizes by its query.
 QString SmallCopy(const QString& address);

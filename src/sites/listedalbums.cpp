@@ -19,8 +19,8 @@ bool ListedAlbums::add(const QString& permalink, const ST_PERLISTRECORD& album) 
     if (listed_.contains(permalink))
         return false;
     const QString& seen = state_.listed.stopAt.newestPermalink;
-    if (!seen.isEmpty() && PermalinkOfPage(album.pageUrl) == seen) {
-        state_.listed.reachedSeen = true;
+    if ((!seen.isEmpty() && PermalinkOfPage(album.pageUrl) == seen) || beforeWindow(album)) {
+        state_.listed.reachedStop = true;
         return false;
     }
     listed_.insert(permalink);
@@ -31,8 +31,15 @@ bool ListedAlbums::add(const QString& permalink, const ST_PERLISTRECORD& album) 
     return true;
 }
 
+bool ListedAlbums::beforeWindow(const ST_PERLISTRECORD& album) const {
+    // The first post may be one pinned to the top of the blog, of any age.
+    const qint64 start = state_.listed.window.fromMs;
+    return newestFirst_ && start > 0 && !listed_.isEmpty() && album.publishTime > 0 &&
+           album.publishTime < start;
+}
+
 bool ListedAlbums::stopRequested() const {
-    return state_.listState == LIST_STOP || state_.listed.reachedSeen;
+    return state_.listState == LIST_STOP || state_.listed.reachedStop;
 }
 
 ServiceFetch ListingFetch(AppState& state, JobWindow& window) {

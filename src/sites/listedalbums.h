@@ -12,9 +12,12 @@ class JobWindow;
 // The albums a listing adds: each post once, however many pages hold it, shown as it comes.
 class ListedAlbums {
   public:
-    ListedAlbums(AppState& state, JobWindow& window)
+    // newestFirst: the listing comes newest first, so a post older than the window's start ends
+    // it.
+    ListedAlbums(AppState& state, JobWindow& window, bool newestFirst = false)
         : state_(state)
-        , window_(window) {}
+        , window_(window)
+        , newestFirst_(newestFirst) {}
 
     // Adds and shows the album of a post not listed before; false for a post seen already, and
     // for the post where an update stops.
@@ -23,8 +26,12 @@ class ListedAlbums {
     bool stopRequested() const;
 
   private:
+    // Whether the album ends a listing newest first that keeps to a window.
+    bool beforeWindow(const ST_PERLISTRECORD& album) const;
+
     AppState& state_;
     JobWindow& window_;
+    const bool newestFirst_;
     QSet<QString> listed_;
 };
 

@@ -141,7 +141,8 @@ PageFailure GetListFunc(AppState& state, JobWindow& window, const ListRequest& r
     state.listed.blogFolder.clear();
     state.listed.blogSubFolder.clear();
     state.listed.stopAt = request.since;
-    state.listed.reachedSeen = false;
+    state.listed.window = request.window;
+    state.listed.reachedStop = false;
     state.listed.postCount = -1;
 
     const Source& source = request.source;
@@ -155,8 +156,9 @@ PageFailure GetListFunc(AppState& state, JobWindow& window, const ListRequest& r
     ListEnd end;
     state.listed.siteSubIndex = request.siteSubIndex;
     ListLofterSource(source, request.settings.more, state, window, end);
-    // An update that came to the post it saw last time has listed all that is new.
-    if (state.listed.reachedSeen)
+    // An update that came to the post it saw last time, or a listing that came past the window,
+    // has listed all that was asked for.
+    if (state.listed.reachedStop)
         end.reason = PageFailure::None;
     else if (end.reason == PageFailure::None && state.listState == LIST_STOP)
         end.reason = PageFailure::Stopped;

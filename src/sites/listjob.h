@@ -16,7 +16,8 @@ struct ListRequest {
     Source source;
     int siteSubIndex = -1; // the choice of the sub-kind box when the window shows it
     JobSettings settings{};
-    SeenMark since{}; // an update's: the listing ends where the last one began
+    SeenMark since{};    // an update's: the listing ends where the last one began
+    DateWindow window{}; // a filter's days: a listing that can keep to them asks for less
 };
 
 // "获取相册" on the window thread: requests a stop while a listing runs, otherwise clears the

@@ -93,7 +93,7 @@ class AppReader {
     JobWindow& window_;
     const ST_MORESETTINGS& settings_;
     ServiceFetch fetch_;
-    ListedAlbums albums_{state_, window_};
+    ListedAlbums albums_{state_, window_, true};
     bool listedAny_ = false;
 };
 

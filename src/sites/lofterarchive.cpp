@@ -128,7 +128,7 @@ class ArchiveReader {
     JobWindow& window_;
     ServiceFetch fetch_;
     PageFailure failure_ = PageFailure::None;
-    ListedAlbums albums_{state_, window_};
+    ListedAlbums albums_{state_, window_, true};
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "sites/interfacepost.h"
 #include "sites/lofteraddress.h"
 #include "sites/pictureaddress.h"
+#include "state/appstate.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -50,6 +51,12 @@ TagItem ReadTagItem(const QJsonObject& item, bool withVideos) {
                                  .toObject();
     TagItem read;
     read.post = ReadAppPost(view, withVideos);
+    // A tag's list gives the counts beside the post.
+    if (read.post.heat < 0)
+        read.post.heat = HeatOf(item.value(QLatin1String("postData"))
+                                    .toObject()
+                                    .value(QLatin1String("postCount"))
+                                    .toObject());
     const QJsonObject blog = item.value(QLatin1String("blogInfo")).toObject();
     if (read.post.blogName.isEmpty())
         read.post.blogName = blog.value(QLatin1String("blogName")).toString();
@@ -68,25 +75,38 @@ class TagReader {
               const ST_MORESETTINGS& settings, AppState& state, JobWindow& window)
         : tag_(address.tag)
         , order_(address.order)
+        , days_(state.listed.window)
         , listing_(listingAddress, settings, state, window)
         , window_(window) {}
 
     void run(ListEnd& end) {
         listing_.nameFolder(tag_);
-        PageFailure reason = listPages({});
-        if (reason == PageFailure::None && listed_ >= NEAR_CAP)
-            reason = listByMonth();
-        listing_.finish(end, reason);
+        listing_.finish(end, days_.open() ? listWhole() : listWindow());
     }
 
   private:
-    // The months before the cap's end, newest first: from the oldest post listed when the
-    // order is by time, else from the newest, since a hot post may be of any month.
-    PageFailure listByMonth() {
+    PageFailure listWhole() {
+        const PageFailure reason = listPages({});
+        if (reason != PageFailure::None || listed_ < NEAR_CAP)
+            return reason;
+        // The months before the cap's end: from the oldest post listed when the order is by
+        // time, else from the newest, since a hot post may be of any month.
         const std::optional<qint64> from = order_ == QLatin1String("new") ? oldest_ : newest_;
-        if (!from)
-            return PageFailure::None;
-        for (QDate month = MonthOf(*from); month >= serviceStart; month = month.addMonths(-1)) {
+        return from ? listMonths(MonthOf(*from), serviceStart) : PageFailure::None;
+    }
+
+    // A filter's days are asked for month by month, only those months.
+    PageFailure listWindow() {
+        const QDate last =
+            MonthOf(days_.toMs > 0 ? days_.toMs - 1 : QDateTime::currentMSecsSinceEpoch());
+        const QDate first =
+            days_.fromMs > 0 ? std::max(MonthOf(days_.fromMs), serviceStart) : serviceStart;
+        return listMonths(last, first);
+    }
+
+    // The months from "from" back to "to", newest first.
+    PageFailure listMonths(const QDate& from, const QDate& to) {
+        for (QDate month = from; month >= to; month = month.addMonths(-1)) {
             listing_.progressed(month.toString(QStringLiteral("yyyy-MM")));
             if (const PageFailure failure = listPages(month); failure != PageFailure::None)
                 return failure;
@@ -147,6 +167,7 @@ class TagReader {
 
     const QString tag_;
     const QString order_;
+    const DateWindow days_;
     InterfaceListing listing_;
     JobWindow& window_;
     int listed_ = 0; // viewable posts the service listed, a post listed twice twice

@@ -11,6 +11,9 @@ ST_PERLISTRECORD PostAlbum(const AppPost& post, const QString& pageUrl) {
     album.author = post.blogNickName;
     album.authorBlog = post.blogName;
     album.publishTime = post.publishTime;
+    album.postType = post.type;
+    album.tags = post.text.tags;
+    album.heat = post.heat;
     album.text = post.text;
     return album;
 }

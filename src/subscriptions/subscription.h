@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/albumfilter.h"
 #include "model/listedblog.h"
 #include "sites/source.h"
 
@@ -26,6 +27,7 @@ struct Subscription {
     QDateTime added{};
     QDateTime updated{}; // invalid until the first update
     SeenMark seen{};
+    AlbumFilter filter{}; // what of the new posts each update takes
     UpdateOutcome last{};
     // The entry as the file gave it: what a newer program wrote beside it stays.
     QJsonObject stored{};

@@ -32,6 +32,10 @@ QJsonObject ToJson(const Subscription& subscription) {
     object[u"newestPost"] = subscription.seen.newestPermalink;
     object[u"newestTime"] = double(subscription.seen.newestTime);
     object[u"postCount"] = subscription.seen.postCount;
+    if (subscription.filter.empty())
+        object.remove(u"filter");
+    else
+        object[u"filter"] = FilterToJson(subscription.filter);
     const UpdateOutcome& last = subscription.last;
     object[u"last"] = QJsonObject{{QStringLiteral("newPosts"), last.newPosts},
                                   {QStringLiteral("pictures"), last.pictures},
@@ -55,6 +59,7 @@ bool FromJson(const QJsonObject& object, Subscription& subscription) {
     subscription.seen.newestPermalink = object.value(u"newestPost").toString();
     subscription.seen.newestTime = qint64(object.value(u"newestTime").toDouble());
     subscription.seen.postCount = object.value(u"postCount").toInt(-1);
+    subscription.filter = FilterFromJson(object.value(u"filter").toObject());
     const QJsonObject last = object.value(u"last").toObject();
     subscription.last.newPosts = last.value(u"newPosts").toInt();
     subscription.last.pictures = last.value(u"pictures").toInt();

@@ -43,6 +43,10 @@ QString FailureText(const SubscriptionRun& run) {
         failures << QStringLiteral("相册列表不完整");
         break;
     }
+    if (!run.missingFields.isEmpty())
+        failures << QStringLiteral("列表没有给出筛选需要的%1").arg(run.missingFields.join(u'、'));
+    if (!run.missingFields.isEmpty())
+        failures << QStringLiteral("列表没有给出筛选需要的%1").arg(run.missingFields.join(u'、'));
     if (run.tally.signInNeeded && run.listFailure != PageFailure::SignInNeeded)
         failures << QStringLiteral("需要登录");
     if (run.tally.failedAlbums > 0)
@@ -52,6 +56,17 @@ QString FailureText(const SubscriptionRun& run) {
     if (run.tally.cutTexts > 0)
         failures << QStringLiteral("%1篇帖子文字不完整").arg(run.tally.cutTexts);
     return failures.join(QStringLiteral("，"));
+}
+
+// Leaves out of the listed albums those the filter does not let through; all of them when the
+// listing gave nothing the filter reads.
+void LeaveOut(const AlbumFilter& filter, bool judgeable, ST_ALBUMLIST& listed) {
+    if (filter.empty())
+        return;
+    const FilterMatcher matcher(filter);
+    std::erase_if(listed.records, [&](const std::unique_ptr<ST_PERLISTRECORD>& album) {
+        return !judgeable || !matcher.passes(*album);
+    });
 }
 
 // The listed albums join the run's: moved, with the folder their source's albums go into.
@@ -105,8 +120,9 @@ void Conclude(Subscription& subscription, const SubscriptionRun& run, const QStr
 } // namespace
 
 bool SubscriptionRun::failed() const {
-    return stopped || listFailure != PageFailure::None || albumsEnded < newPosts ||
-           tally.failed > 0 || tally.failedAlbums > 0 || tally.cutTexts > 0 || tally.signInNeeded;
+    return stopped || listFailure != PageFailure::None || !missingFields.isEmpty() ||
+           !missingFields.isEmpty() || albumsEnded < newPosts || tally.failed > 0 ||
+           tally.failedAlbums > 0 || tally.cutTexts > 0 || tally.signInNeeded;
 }
 
 bool SubscriptionRun::signInNeeded() const {
@@ -134,19 +150,23 @@ std::vector<SubscriptionRun> UpdateSubscriptions(AppState& state, PoolControl& c
             continue;
         }
         watcher.sourceStarted(i);
-        run.listFailure = GetListFunc(
-            state, window,
-            {.source = SourceOf(subscription), .settings = settings, .since = subscription.seen});
+        run.listFailure = GetListFunc(state, window,
+                                      {.source = SourceOf(subscription),
+                                       .settings = settings,
+                                       .since = subscription.seen,
+                                       .window = WindowOf(subscription.filter)});
         run.stopped = stop;
-        run.newPosts = state.listed.albumList.count();
         names[size_t(i)] = state.listed.blogFolder.chopped(state.listed.blogFolder.endsWith(u'/'));
         // A collection is known by its count alone: its new posts come last.
         if (subscription.kind == Source::Collection)
             newest[size_t(i)] = {.postCount = state.listed.postCount};
         else
-            newest[size_t(i)] = run.newPosts > 0
+            newest[size_t(i)] = state.listed.albumList.count() > 0
                                     ? NewestListed(state.listed.albumList, subscription.kind)
                                     : subscription.seen;
+        run.missingFields = MissingFields(subscription.filter, state.listed.albumList);
+        LeaveOut(subscription.filter, run.missingFields.isEmpty(), state.listed.albumList);
+        run.newPosts = state.listed.albumList.count();
         TakeAlbums(state.listed.albumList,
                    WithSlash(subscription.saveTo) + FittedFolder(state.listed.blogFolder), albums);
         watcher.sourceListed(i, run);

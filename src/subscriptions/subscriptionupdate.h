@@ -19,9 +19,12 @@ class PoolControl;
 // What one subscription's update came to.
 struct SubscriptionRun {
     PageFailure listFailure = PageFailure::None;
-    int newPosts = 0;
+    int newPosts = 0; // listed since the last update and let through by the filter
     DownloadTally tally{};
-    int albumsEnded = 0;  // of its new posts' albums, those the download finished
+    int albumsEnded = 0; // of its new posts' albums, those the download finished
+    // What the subscription's filter reads that its listing gave of no post: nothing of it
+    // was taken, rather than every post left out for want of facts.
+    QStringList missingFields{};
     bool stopped = false; // the update ended before this subscription's had
 
     bool failed() const;

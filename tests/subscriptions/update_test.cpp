@@ -250,6 +250,24 @@ TEST_F(UpdateTest, TheSourcesNewPicturesShareOnePool) {
     EXPECT_GT(server->mostAtOnce(), 8);
 }
 
+// A subscription keeps its filter, and each update takes only the new posts that pass it, while
+// its mark moves past all of them.
+TEST_F(UpdateTest, EachUpdateAppliesTheSubscriptionsFilter) {
+    ASSERT_EQ(Run({"subscribe", Url("small/"), "--to", "a", "--exclude-tag", "秋"}), 0);
+    ASSERT_EQ(Run({"update"}), 0) << errors.toStdString();
+    server->edit([](Site& site) {
+        AddPosts(site.blogs[1], 1, {"夏"});
+        AddPosts(site.blogs[1], 1, {" 秋 "});
+    });
+    const int fetched = Fetched();
+    ASSERT_EQ(Run({"update"}), 0) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("小博客: 1 new posts, 1 pictures, done")))
+        << errors.toStdString();
+    EXPECT_EQ(Fetched() - fetched, 1);
+    ASSERT_EQ(Run({"update"}), 0) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("小博客: 0 new posts"))) << errors.toStdString();
+}
+
 // While one update runs, another is refused and no subscription is lost.
 TEST_F(UpdateTest, ASecondUpdateAtOnceIsRefused) {
     server->edit([](Site& site) { site.options.delayMs = 20; });
