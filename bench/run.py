@@ -13,6 +13,7 @@ import sys
 import tempfile
 import time
 from dataclasses import dataclass, field
+from datetime import date, datetime, timedelta, timezone
 from urllib.parse import quote
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -93,6 +94,13 @@ NO_PAUSE_LIMIT = 1.3  # without the pause, 15 threads: skylark within this many 
 LIMIT_TOLERANCE = 0.05  # the measured rate within this share of the limit
 APP_LISTING_POSTS = 5000
 TAG_LISTING_POSTS = 5000
+# A tag of every generated post listed with a window of one month, well inside the posts' span
+# (one an hour back from 2023-11-14): only that month's calls are to be made.
+TAG_WINDOW_POSTS = 30000
+TAG_WINDOW = ("2022-06-01", "2022-06-30")
+TAG_PAGE_SIZE = 10  # posts per call of a tag, set in the description as fake-lofter's default
+TAG_CALL = "newapi/tagPosts.json"
+CHINA_TIME = timezone(timedelta(hours=8))  # the service's days and months
 # Subscribed blogs of old posts, each with new posts since the last update: 4 pictures each of
 # 100 KB to 3 MB, as in "typical", listed through the app interface.
 UPDATE_BLOGS = 100
@@ -104,7 +112,7 @@ UPDATE = Scenario("update", f"update of {UPDATE_BLOGS} subscribed blogs, {UPDATE
                   runners=(contenders.SKYLARK_UPDATE, contenders.CURL, contenders.CURL_CALLS))
 UPDATE_LIMIT = 1.2  # the update within this many times curl's pictures + listing calls
 SECTIONS = (("micro",) + tuple(s.key for s in SCENARIOS + LINE_SCENARIOS)
-            + ("update", "listing", "listing-app", "listing-tag"))
+            + ("update", "listing", "listing-app", "listing-tag", "tag-window"))
 
 
 @dataclass
@@ -575,12 +583,14 @@ class Listing:
     ok: bool
 
 
-def list_once(tools, server, posts, scratch, source="web", tag=None):
+def list_once(tools, server, posts, scratch, source="web", tag=None, filters=(), call=""):
+    """One listing, which is to give posts albums; its calls are the POST requests whose target
+    holds call."""
     work_dir = tempfile.mkdtemp(prefix="list-", dir=scratch)
     logged = len(server.requests())
     output = os.path.join(work_dir, "output.txt")
-    measured = run_measured([tools.cli, "list", address_of(server, tag), "--source", source],
-                            work_dir, output, 600, interface_env(server))
+    measured = run_measured([tools.cli, "list", address_of(server, tag), "--source", source,
+                             *filters], work_dir, output, 600, interface_env(server))
     time.sleep(0.3)  # the server logs a reply once it was sent
     requests = server.requests()[logged:]
     with open(output, encoding="utf-8", errors="replace") as file:
@@ -593,8 +603,8 @@ def list_once(tools, server, posts, scratch, source="web", tag=None):
                         if server.process.poll() is not None else "fake-lofter runs")
         progress(f"  listing {posts} posts FAILED: exit code {measured.exit_code}, {albums} "
                  f"albums listed, {server_state}; see {work_dir}")
-    return Listing(posts, sum(r.method == "POST" for r in requests), measured.wall_s,
-                   measured.cpu_s, sum(r.ms for r in requests) / 1000, ok)
+    return Listing(posts, sum(r.method == "POST" and call in r.target for r in requests),
+                   measured.wall_s, measured.cpu_s, sum(r.ms for r in requests) / 1000, ok)
 
 
 def run_listings(tools, runs, scratch):
@@ -629,6 +639,40 @@ def run_app_listing(tools, runs, scratch, posts, what, tag=None):
                           f"{cpu:.3f}", f"{100 * cpu / wall:.1f} %"]])
     goal = [f"listing {what} of {posts} posts through the app interface: CPU < 10 % of wall",
             f"{100 * cpu / wall:.1f} %", report.met(ok and cpu < 0.1 * wall)]
+    return text, [goal]
+
+
+def posts_within(posts, since, until):
+    """The generated posts published from day since to day until (China time), both included."""
+    first, last = date.fromisoformat(since), date.fromisoformat(until)
+    return sum(first <= datetime.fromtimestamp(default_time_ms(place) / 1000, CHINA_TIME).date()
+               <= last for place in range(posts))
+
+
+def run_tag_window(tools, runs, scratch):
+    """The table and goal of a large tag listed with a window of one month: the tag's calls
+    against the month's own, its posts a call at a time and the call that finds no more."""
+    since, until = TAG_WINDOW
+    month = posts_within(TAG_WINDOW_POSTS, since, until)
+    allowed = -(-month // TAG_PAGE_SIZE) + 1
+    description = dict(site(TAG_WINDOW_POSTS, 1, KB, KB, tag=BENCH_TAG),
+                       tagPageSize=TAG_PAGE_SIZE)
+    with FakeLofter(tools.fake_lofter, description, fresh_dir(scratch, "tag-window")) as server:
+        listed = [list_once(tools, server, month, scratch, "app", BENCH_TAG,
+                            ("--since", since, "--until", until), TAG_CALL)
+                  for _ in range(runs)]
+    ok = all(x.ok for x in listed)
+    most = max(x.calls for x in listed)
+    progress(f"  {month} posts in the window: {most} tag calls at most, for {allowed}")
+    text = report.table(["tag's posts", "window", "posts in it", "all listed",
+                         "tag calls, each run", "the month's calls", "wall s", "CPU s"],
+                        [[f"{TAG_WINDOW_POSTS:,}", f"{since} to {until}", month,
+                          "yes" if ok else "NO", ", ".join(str(x.calls) for x in listed),
+                          allowed, f"{report.median([x.wall_s for x in listed]):.2f}",
+                          f"{report.median([x.cpu_s for x in listed]):.3f}"]])
+    goal = [f"tag of {TAG_WINDOW_POSTS:,} posts, one-month window: calls ≤ the month's",
+            f"{most} calls (the most in a run) for {month} posts: ≤ {allowed}",
+            report.met(ok and most <= allowed)]
     return text, [goal]
 
 
@@ -767,6 +811,16 @@ def run_sections(tools, sections, runs, scratch, with_wget=True):
                                       BENCH_TAG)
         parts.append(f"## Listing a tag past the cap, month by month (medians of {runs} runs; "
                      f"server delay {DELAY_MS} ms)\n\n" + text)
+        goals += found
+    if "tag-window" in sections:
+        progress("listing a tag with a one-month window")
+        text, found = run_tag_window(tools, runs, scratch)
+        parts.append(f"## A tag listed with a one-month window (medians of {runs} runs; server "
+                     f"delay {DELAY_MS} ms)\n\n`skylark-cli list` of the tag with `--since` and "
+                     f"`--until`; \"tag calls\" counts the `{TAG_CALL}` lines of the server's "
+                     f"log, {TAG_PAGE_SIZE} posts a call; \"the month's calls\" are the posts "
+                     "in the window a call at a time, plus the call that finds no more.\n\n"
+                     + text)
         goals += found
     if "listing" in sections:
         progress("listing")

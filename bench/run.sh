@@ -3,7 +3,7 @@
 #   bench/run.sh [--runs N] [--no-wget]
 #                [--only micro,big,typical,one,memory,today,typical-app,small-app,big-web,big-app,
 #                        fast-5,fast-15,limit,tag,update,listing,listing-app,
-#                        listing-tag]
+#                        listing-tag,tag-window]
 # Installs what is missing (scripts/setup.sh), builds Release in build-bench, then runs
 # bench/run.py, which also writes the table to build-bench/bench-report.md.
 set -euo pipefail

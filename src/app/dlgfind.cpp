@@ -46,17 +46,30 @@ CDlgFind::CDlgFind(CMyGridCtrl* grid, Mode mode, QWidget* parent)
     layout->addWidget(keywordEdit_, 1, 1, 1, 3);
     layout->addWidget(matchCase_, 2, 0, 1, 2);
     layout->addWidget(wholeText_, 2, 2, 1, 2);
-    layout->addWidget(previous, 3, 0, 1, 2);
-    layout->addWidget(next, 3, 2, 1, 2);
+    layout->addWidget(previous, 5, 0, 1, 2);
+    layout->addWidget(next, 5, 2, 1, 2);
     auto* outer = new QGridLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
 
-    // Letter case, whole texts and going back mean nothing to a filter.
+    // Letter case, whole texts and going back mean nothing to a filter; its fields and what it
+    // says of them nothing to find.
     const bool finding = mode == FindMode;
     matchCase_->setVisible(finding);
     wholeText_->setVisible(finding);
     previous->setVisible(finding);
+    if (!finding) {
+        filter_ = grid->filter();
+        keywordEdit_->setText(filter_.name);
+        fields_ = new FilterFields(frame);
+        fields_->fill(filter_);
+        complaint_ = new QLabel(frame);
+        complaint_->setWordWrap(true);
+        complaint_->setObjectName(QStringLiteral("complaint"));
+        complaint_->hide();
+        layout->addWidget(fields_, 3, 0, 1, 4);
+        layout->addWidget(complaint_, 4, 0, 1, 4);
+    }
 
     connect(previous, &QPushButton::clicked, this, [this] { OnFind(false); });
     connect(next, &QPushButton::clicked, this, &CDlgFind::OnNext);
@@ -68,7 +81,17 @@ void CDlgFind::OnNext() {
         OnFind(true);
         return;
     }
-    keyword_ = keywordEdit_->text().trimmed();
+    AlbumFilter filter;
+    filter.name = keywordEdit_->text().trimmed();
+    QString complaint;
+    if (fields_->read(filter, complaint) && check_)
+        complaint = check_(filter);
+    if (!complaint.isEmpty()) {
+        complaint_->setText(complaint);
+        complaint_->show();
+        return;
+    }
+    filter_ = filter;
     accept();
 }
 

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "filterfields.h"
+#include "model/albumfilter.h"
+
 #include <QDialog>
+
+#include <functional>
 
 class CMyGridCtrl;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 
 // "相册搜索" (template 704), a borderless window in two modes: find moves the grid's selection to
@@ -22,8 +28,13 @@ class CDlgFind : public QDialog {
 
     CDlgFind(CMyGridCtrl* grid, Mode mode, QWidget* parent);
 
-    // The keyword the filter was accepted with.
-    QString keyword() const { return keyword_; }
+    // The filter accepted: the keyword and the fields below it.
+    const AlbumFilter& filter() const { return filter_; }
+    // What a filter mode's window says instead of accepting a filter the albums cannot be judged
+    // by; an empty text lets it through.
+    void SetFilterCheck(std::function<QString(const AlbumFilter&)> check) {
+        check_ = std::move(check);
+    }
 
   protected:
     // With no title bar, the window is dragged by any point of its surface.
@@ -40,6 +51,9 @@ class CDlgFind : public QDialog {
     QLineEdit* keywordEdit_ = nullptr;
     QCheckBox* matchCase_ = nullptr;
     QCheckBox* wholeText_ = nullptr;
-    QString keyword_;
+    FilterFields* fields_ = nullptr;
+    QLabel* complaint_ = nullptr;
+    AlbumFilter filter_;
+    std::function<QString(const AlbumFilter&)> check_;
     QPoint dragOffset_;
 };

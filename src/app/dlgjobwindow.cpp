@@ -124,7 +124,7 @@ void DlgJobWindow::listProgressed(const ListProgress& progress) {
 void DlgJobWindow::listEnded(const ListEnd& end) {
     run([&] {
         dlg_.grid()->FitRows();
-        setText(IDC_ALBUMGROUP, AlbumGroupText(end.albums));
+        setText(IDC_ALBUMGROUP, AlbumGroupText(end.albums, dlg_.grid()->FilteredAlbums()));
         setText(IDC_STATE1, ListedText(end));
         ListEnd shown = end;
         // A filter may hide the album: the user then sees that the list does not show it.

@@ -131,8 +131,19 @@ void CMyGridCtrl::FitColumns() {
                    kListColumnWidths[AlbumGridModel::kNoteColumn] + notes);
 }
 
+void CMyGridCtrl::SetFilter(const AlbumFilter& filter) {
+    filter_ = filter;
+    matcher_.reset();
+    if (!filter.empty())
+        matcher_.emplace(filter);
+}
+
+int CMyGridCtrl::FilteredAlbums() const {
+    return matcher_ && !model_->thumbMode() ? model_->rowCount() : -1;
+}
+
 void CMyGridCtrl::ShowAlbum(const AlbumRow& row) {
-    if (!model_->thumbMode() && !filterText.isEmpty() && !row.name.contains(filterText))
+    if (!model_->thumbMode() && matcher_ && !matcher_->passes(row))
         return;
     model_->append(row);
     if (!publishTimer_.isActive())

@@ -2,6 +2,7 @@
 
 #include "albumgridmodel.h"
 #include "coverloader.h"
+#include "model/albumfilter.h"
 
 #include <QTableView>
 #include <QTimer>
@@ -57,7 +58,11 @@ class CMyGridCtrl : public QTableView {
     void ClearCovers();
     int coverCount() const { return model_->coverCount(); }
 
-    QString filterText; // list-mode rebuilds show only names that hold it
+    // List-mode rows show only the albums that pass it; an empty filter shows all.
+    void SetFilter(const AlbumFilter& filter);
+    const AlbumFilter& filter() const { return filter_; }
+    // The albums a filter lets through, the rows shown so far; -1 when no filter applies.
+    int FilteredAlbums() const;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -75,4 +80,6 @@ class CMyGridCtrl : public QTableView {
     QTimer publishTimer_; // shows the albums added since its start, in one batch
     QTimer coverTimer_;   // asks for the covers in view once the grid has settled
     bool singleRowSelection_ = false;
+    AlbumFilter filter_;
+    std::optional<FilterMatcher> matcher_;
 };

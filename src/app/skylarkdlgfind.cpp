@@ -22,9 +22,15 @@ void CSkylarkDlg::OnFilterLink() {
     if (state_.modeSwitchState != MODESWITCH_IDLE)
         return;
     CDlgFind filter(grid_, CDlgFind::FilterMode, this);
+    filter.SetFilterCheck([this](const AlbumFilter& wanted) {
+        const QStringList missing = MissingFields(wanted, state_.listed.albumList);
+        return missing.isEmpty() ? QString()
+                                 : QStringLiteral("列表没有给出筛选需要的%1，不能按它筛选。")
+                                       .arg(missing.join(u'、'));
+    });
     if (filter.exec() != QDialog::Accepted)
         return;
-    grid_->filterText = filter.keyword();
+    grid_->SetFilter(filter.filter());
     ResetGrid();
     RebuildGrid();
 }

@@ -3,9 +3,11 @@
 
 #include "controlids.h"
 #include "dlgfind.h"
+#include "frontend/statustexts.h"
 #include "mygridctrl.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QMessageBox>
 
 #include <system_error>
@@ -45,7 +47,11 @@ void CSkylarkDlg::RebuildGrid() {
          i < state_.listed.albumList.count() && state_.modeSwitchState != MODESWITCH_ABANDON; ++i)
         ShowAlbum(state_.listed.albumList, window_, i);
     window_.fitGridRows();
-    window_.run([this] { grid_->filterText.clear(); });
+    window_.run([this] {
+        if (auto* group = qobject_cast<QGroupBox*>(control(IDC_ALBUMGROUP)))
+            group->setTitle(
+                AlbumGroupText(state_.listed.albumList.count(), grid_->FilteredAlbums()));
+    });
     state_.modeSwitchState = MODESWITCH_IDLE;
 }
 

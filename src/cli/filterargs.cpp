@@ -1,6 +1,5 @@
 #include "filterargs.h"
 
-#include <QRegularExpression>
 #include <QTextStream>
 
 const char* const filterUsage =
@@ -18,14 +17,10 @@ namespace {
 
 bool ReadDate(const QString& option, const QString& text, std::optional<QDate>& date,
               QString& error) {
-    static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    const QDate read = QDate::fromString(text, Qt::ISODate);
-    if (!shape.match(text).hasMatch() || !read.isValid()) {
+    date = FilterDate(text);
+    if (!date)
         error = QStringLiteral("%1 takes a date as YYYY-MM-DD, not \"%2\"").arg(option, text);
-        return false;
-    }
-    date = read;
-    return true;
+    return date.has_value();
 }
 
 bool ReadTypes(const QString& text, QList<int>& types, QString& error) {

@@ -14,8 +14,11 @@ QString ListedText(const ListEnd& end) {
     return QString::asprintf("获取相册列表完成，共%d个", end.albums);
 }
 
-QString AlbumGroupText(int albums) {
-    return albums < 0 ? QStringLiteral("相册列表") : QString::asprintf("相册列表(共%d个)", albums);
+QString AlbumGroupText(int albums, int shown) {
+    if (albums < 0)
+        return QStringLiteral("相册列表");
+    return shown < 0 ? QString::asprintf("相册列表(共%d个)", albums)
+                     : QString::asprintf("相册列表(共%d个，筛选后%d个)", albums, shown);
 }
 
 QString ListSourceText(ListSource source) {

@@ -11,7 +11,9 @@ enum class FrontEnd { Window, CommandLine };
 
 QString ListingText();                  // while a listing runs
 QString ListedText(const ListEnd& end); // after it: complete, or not
-QString AlbumGroupText(int albums); // the album group's title after a listing; -1 while one runs
+// The album group's title after a listing (albums -1 while one runs), with the albums a filter
+// lets through when one does (shown >= 0).
+QString AlbumGroupText(int albums, int shown = -1);
 QString ListSourceText(ListSource source);
 QString ListProgressText(const ListProgress& progress); // the month a long listing is at
 QString SkippedPostsText(int posts);                    // empty for none

@@ -1,6 +1,7 @@
 #include "model/albumfilter.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -68,20 +69,28 @@ bool FilterMatcher::carriesAny(const QStringList& tags, const QSet<QString>& key
 }
 
 bool FilterMatcher::passes(const ST_PERLISTRECORD& album) const {
-    if (!filter_.name.isEmpty() && !album.name.contains(filter_.name))
+    return passes(album.name, album.publishTime, album.postType, album.tags, album.heat);
+}
+
+bool FilterMatcher::passes(const AlbumRow& row) const {
+    return passes(row.name, row.publishTime, row.postType, row.tags, row.heat);
+}
+
+bool FilterMatcher::passes(const QString& name, qint64 publishTime, int postType,
+                           const std::optional<QStringList>& tags, int heat) const {
+    if (!filter_.name.isEmpty() && !name.contains(filter_.name))
         return false;
-    if (filter_.dated() &&
-        (album.publishTime <= 0 || (days_.fromMs > 0 && album.publishTime < days_.fromMs) ||
-         (days_.toMs > 0 && album.publishTime >= days_.toMs)))
+    if (filter_.dated() && (publishTime <= 0 || (days_.fromMs > 0 && publishTime < days_.fromMs) ||
+                            (days_.toMs > 0 && publishTime >= days_.toMs)))
         return false;
-    if (!filter_.types.isEmpty() && !filter_.types.contains(album.postType))
+    if (!filter_.types.isEmpty() && !filter_.types.contains(postType))
         return false;
     if (!anyTags_.isEmpty() || !noTags_.isEmpty()) {
-        if (!album.tags || (!anyTags_.isEmpty() && !carriesAny(*album.tags, anyTags_)) ||
-            carriesAny(*album.tags, noTags_))
+        if (!tags || (!anyTags_.isEmpty() && !carriesAny(*tags, anyTags_)) ||
+            carriesAny(*tags, noTags_))
             return false;
     }
-    return !filter_.minHeat || (album.heat >= 0 && album.heat >= *filter_.minHeat);
+    return !filter_.minHeat || (heat >= 0 && heat >= *filter_.minHeat);
 }
 
 QStringList MissingFields(const AlbumFilter& filter, const ST_ALBUMLIST& albums) {
@@ -118,6 +127,12 @@ std::vector<int> PassingAlbums(const AlbumFilter& filter, const ST_ALBUMLIST& al
 DateWindow WindowOf(const AlbumFilter& filter) {
     return {filter.since ? DayStartMs(*filter.since) : 0,
             filter.until ? DayStartMs(filter.until->addDays(1)) : 0};
+}
+
+std::optional<QDate> FilterDate(const QString& text) {
+    static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    return shape.match(text).hasMatch() && date.isValid() ? std::optional(date) : std::nullopt;
 }
 
 int PostTypeNamed(const QString& name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/albumlist.h"
+#include "model/albumrow.h"
 #include "model/listedblog.h"
 
 #include <QDate>
@@ -36,9 +37,12 @@ class FilterMatcher {
   public:
     explicit FilterMatcher(const AlbumFilter& filter);
     bool passes(const ST_PERLISTRECORD& album) const;
+    bool passes(const AlbumRow& row) const;
 
   private:
     bool carriesAny(const QStringList& tags, const QSet<QString>& keys) const;
+    bool passes(const QString& name, qint64 publishTime, int postType,
+                const std::optional<QStringList>& tags, int heat) const;
 
     const AlbumFilter filter_;
     const DateWindow days_;
@@ -55,6 +59,9 @@ std::vector<int> PassingAlbums(const AlbumFilter& filter, const ST_ALBUMLIST& al
 // The filter's days, China time: from the start of since up to the start of the day after
 // until.
 DateWindow WindowOf(const AlbumFilter& filter);
+
+// A day as a filter takes it, "YYYY-MM-DD" and a date of the calendar; nullopt otherwise.
+std::optional<QDate> FilterDate(const QString& text);
 
 // A post type by its name on the command line ("photo", "text", "video", "answer"); 0 for none.
 int PostTypeNamed(const QString& name);

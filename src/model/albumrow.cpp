@@ -30,7 +30,11 @@ AlbumRow MakeAlbumRow(const ST_ALBUMLIST& list, int index) {
             record.coverUrl,
             record.pageUrl,
             record.author.isEmpty() ? record.authorBlog : record.author,
-            record.authorBlog};
+            record.authorBlog,
+            record.publishTime,
+            record.postType,
+            record.tags,
+            record.heat};
 }
 
 void ShowAlbum(ST_ALBUMLIST& list, JobWindow& window, int index) {

@@ -14,6 +14,11 @@ struct AlbumRow {
     QString pageUrl;    // the post's page, the referring page of its pictures
     QString author;     // the blog's title, or its address word when it has none
     QString authorBlog; // the blog's address word; empty when the source does not say
+    // What the filters read, as the album keeps it.
+    qint64 publishTime = 0;
+    int postType = 0;
+    std::optional<QStringList> tags{};
+    int heat = -1;
 };
 
 // Longest album name the grid shows; longer names are cut in the record itself.

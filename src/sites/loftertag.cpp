@@ -104,6 +104,11 @@ class TagReader {
         return listMonths(last, first);
     }
 
+    bool beforeWindow(const AppPost& post) const {
+        return order_ == QLatin1String("new") && days_.fromMs > 0 && post.publishTime > 0 &&
+               post.publishTime < days_.fromMs;
+    }
+
     // The months from "from" back to "to", newest first.
     PageFailure listMonths(const QDate& from, const QDate& to) {
         for (QDate month = from; month >= to; month = month.addMonths(-1)) {
@@ -129,6 +134,9 @@ class TagReader {
                 if (month.isValid() && InterfaceListing::Viewable(read.post) &&
                     MonthOf(read.post.publishTime) != month)
                     return incomplete(QStringLiteral("服务器没有按月份列出标签的文章"));
+                // Newest first, the month goes on before the window: the listing is done.
+                if (beforeWindow(read.post))
+                    return PageFailure::None;
                 if (!add(read))
                     return PageFailure::Stopped;
             }

@@ -7,7 +7,9 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QPushButton>
 
 namespace {
@@ -135,11 +137,40 @@ TEST_F(FindExportTest, FilterKeepsTheAlbumsWhoseNameHoldsTheKeyword) {
     };
     filter(" lph ", true);
     EXPECT_EQ(Names(), QStringList{"Alpha"}); // letter case counts
-    EXPECT_TRUE(dlg->grid()->filterText.isEmpty());
+    EXPECT_EQ(Text(IDC_ALBUMGROUP), QStringLiteral("相册列表(共5个，筛选后1个)"));
     filter("beta", false);
     EXPECT_EQ(Names(), QStringList{"Alpha"});
+    // An empty filter shows every album again.
     filter("", true);
     EXPECT_EQ(Names().size(), 5);
+    EXPECT_EQ(Text(IDC_ALBUMGROUP), QStringLiteral("相册列表(共5个)"));
+}
+
+// The fields below the keyword filter by what the listing gives; one it does not give is told
+// in the window, which stays open, instead of hiding every album.
+TEST_F(FindExportTest, FilterFieldsTakeWhatTheListingGivesAndNameWhatItLacks) {
+    QString complaint;
+    QTimer::singleShot(0, [&] {
+        auto* box = dlg->findChildren<CDlgFind*>().back();
+        const auto edit = [box](int id) {
+            return box->findChild<QLineEdit*>(QString::number(id));
+        };
+        const auto press = [box](int id) {
+            box->findChild<QPushButton*>(QString::number(id))->click();
+        };
+        edit(FilterFields::IDC_TAGS)->setText(QStringLiteral("猫，狗"));
+        press(CDlgFind::IDC_NEXT);
+        complaint = box->findChild<QLabel*>(QStringLiteral("complaint"))->text();
+        edit(FilterFields::IDC_TAGS)->clear();
+        edit(FilterFields::IDC_SINCE)->setText(QStringLiteral("2023-11-16"));
+        press(CDlgFind::IDC_NEXT);
+    });
+    dlg->OnFilterLink();
+    EXPECT_EQ(complaint, QStringLiteral("列表没有给出筛选需要的标签，不能按它筛选。"));
+    EXPECT_TRUE(Names().isEmpty());
+    EXPECT_EQ(Text(IDC_ALBUMGROUP), QStringLiteral("相册列表(共5个，筛选后0个)"));
+    // Download takes what is shown: nothing.
+    EXPECT_TRUE(dlg->grid()->SelectedAlbums(5).empty());
 }
 
 TEST_F(FindExportTest, ExportWritesEveryRowEscapedInGbk) {

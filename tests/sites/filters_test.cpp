@@ -41,8 +41,8 @@ TEST_F(FilterTest, ATagWithADateWindowAsksOnlyForItsMonths) {
         ++calls;
         EXPECT_NE(request.body.find("postYm=202310&"), std::string::npos) << request.body;
     }
-    // October's 744 posts, 10 a call, and the call that finds no more.
-    EXPECT_EQ(calls, 75);
+    // October's posts come newest first, 10 a call, down to the call that reaches the 4th.
+    EXPECT_EQ(calls, PostsBetween(site.blogs[0], "2023-10-05", "2023-10-31") / 10 + 1);
 }
 
 // A blog comes newest first: its listing ends at the first post older than the window.
