@@ -1,11 +1,41 @@
 #include "albumgridmodel.h"
 
+#include "model/albumfilter.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
 #include <algorithm>
 
 namespace {
 
-const char* const kListHeaders[AlbumGridModel::kListColumns] = {"序号", "名称", "数量",
-                                                                "备注", "作者", ""};
+const char* const kListHeaders[AlbumGridModel::kListColumns] = {
+    "序号", "名称", "数量", "备注", "作者", "发布时间", "类型", "热度", "标签", ""};
+
+QString TimeText(qint64 publishTime) {
+    if (publishTime <= 0)
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(publishTime, QTimeZone(8 * 3600))
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+// What a column sorts by: numbers as numbers, the rest as text.
+QVariant SortKey(const AlbumRow& row, int column) {
+    switch (column) {
+    case AlbumGridModel::kNumberColumn:
+        return row.albumIndex;
+    case AlbumGridModel::kCountColumn:
+        return row.countText.trimmed().toInt();
+    case AlbumGridModel::kTimeColumn:
+        return row.publishTime;
+    case AlbumGridModel::kTypeColumn:
+        return row.postType;
+    case AlbumGridModel::kHeatColumn:
+        return row.heat;
+    default:
+        return {};
+    }
+}
 
 } // namespace
 
@@ -129,17 +159,27 @@ const AlbumGridModel::Cell* AlbumGridModel::cellAt(const QModelIndex& index) con
 QString AlbumGridModel::cellText(const QModelIndex& index, const Cell& cell) const {
     if (thumbMode_)
         return QString::asprintf("%d.", cell.row.albumIndex + 1) + cell.row.name;
+    const AlbumRow& row = cell.row;
     switch (index.column()) {
-    case 0:
-        return QString::asprintf("%04d", index.row() + 1);
-    case 1:
-        return cell.row.name;
-    case 2:
-        return cell.row.countText;
-    case 3:
-        return cell.row.noteText;
+    case kNumberColumn:
+        // The listing's number, whatever the order shown, as the command line's --albums takes it.
+        return QString::asprintf("%04d", row.albumIndex + 1);
+    case kNameColumn:
+        return row.name;
+    case kCountColumn:
+        return row.countText;
+    case kNoteColumn:
+        return row.noteText;
     case kAuthorColumn:
-        return showsAuthor() ? cell.row.author : QString();
+        return showsAuthor() ? row.author : QString();
+    case kTimeColumn:
+        return TimeText(row.publishTime);
+    case kTypeColumn:
+        return PostTypeLabel(row.postType);
+    case kHeatColumn:
+        return row.heat >= 0 ? QString::number(row.heat) : QString();
+    case kTagsColumn:
+        return row.tags ? row.tags->join(QStringLiteral("，")) : QString();
     default:
         return QString();
     }
@@ -182,6 +222,40 @@ QVariant AlbumGridModel::headerData(int section, Qt::Orientation orientation, in
         section >= kListColumns || (section == kAuthorColumn && !showsAuthor()))
         return {};
     return QString::fromUtf8(kListHeaders[section]);
+}
+
+void AlbumGridModel::sort(int column, Qt::SortOrder order) {
+    if (thumbMode_ || column < 0 || column >= kListColumns)
+        return;
+    emit layoutAboutToBeChanged();
+    // The selection follows its albums to their new rows.
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> albums;
+    for (const QModelIndex& at : before)
+        albums.push_back(cellAt(at) != nullptr ? cellAt(at)->row.albumIndex : -1);
+    const auto shown = cells_.begin() + std::ptrdiff_t(publishedCells_);
+    const auto less = [this, column](const Cell& one, const Cell& other) {
+        const QVariant a = SortKey(one.row, column);
+        if (a.isValid())
+            return a.toLongLong() < SortKey(other.row, column).toLongLong();
+        const QModelIndex at = index(0, column);
+        return cellText(at, one).localeAwareCompare(cellText(at, other)) < 0;
+    };
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(cells_.begin(), shown, less);
+    else
+        std::stable_sort(cells_.begin(), shown,
+                         [&less](const Cell& one, const Cell& other) { return less(other, one); });
+    QHash<int, int> rows;
+    for (size_t row = 0; row < publishedCells_; ++row)
+        rows.insert(cells_[row].row.albumIndex, int(row));
+    QModelIndexList after;
+    for (qsizetype i = 0; i < before.size(); ++i)
+        after.append(albums[size_t(i)] < 0
+                         ? QModelIndex()
+                         : index(rows.value(albums[size_t(i)]), before[i].column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
 }
 
 Qt::ItemFlags AlbumGridModel::flags(const QModelIndex& index) const {

@@ -18,11 +18,19 @@ class AlbumGridModel : public QAbstractTableModel {
         FixedCellRole,                 // the cell belongs to the fixed first column
     };
 
-    static constexpr int kListColumns = 6;
+    static constexpr int kListColumns = 10;
+    static constexpr int kNumberColumn = 0;
     static constexpr int kNameColumn = 1;
+    static constexpr int kCountColumn = 2;
     static constexpr int kNoteColumn = 3;
     // Shown only while the grid holds albums of more than one blog.
     static constexpr int kAuthorColumn = 4;
+    // Shown when the user chooses them: 发布时间, 类型, 热度, 标签.
+    static constexpr int kTimeColumn = 5;
+    static constexpr int kTypeColumn = 6;
+    static constexpr int kHeatColumn = 7;
+    static constexpr int kTagsColumn = 8;
+    static constexpr int kChosenColumns[] = {kTimeColumn, kTypeColumn, kHeatColumn, kTagsColumn};
     static constexpr int kThumbsPerRow = 6;
 
     explicit AlbumGridModel(QObject* parent = nullptr);
@@ -57,6 +65,8 @@ class AlbumGridModel : public QAbstractTableModel {
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Orders the rows shown by the column's values, stably; the albums keep their numbers.
+    void sort(int column, Qt::SortOrder order) override;
 
   private:
     struct Cell {

@@ -19,8 +19,10 @@ bool CMyGridCtrl::WriteCsv(const QString& path) {
     QList<QStringList> rows;
     for (int row = 0; row < model_->rowCount(); ++row) {
         QStringList cells;
-        for (int column = 0; column < model_->columnCount(); ++column)
-            cells.append(model_->index(row, column).data().toString());
+        for (int column = 0; column < model_->columnCount(); ++column) {
+            if (!isColumnHidden(column))
+                cells.append(model_->index(row, column).data().toString());
+        }
         rows.append(cells);
     }
     QFile file(path);

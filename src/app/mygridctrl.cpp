@@ -4,14 +4,17 @@
 #include "sites/lofterpost.h"
 
 #include <QHeaderView>
+#include <QMenu>
 
 #include <set>
 
 namespace {
 
-constexpr int kListColumnWidths[AlbumGridModel::kListColumns] = {50, 575, 50, 100, 0, 0};
+constexpr int kListColumnWidths[AlbumGridModel::kListColumns] = {50,  575, 50, 100, 0,
+                                                                 110, 50,  60, 150, 0};
 // Taken from the names while albums of several blogs are shown.
 constexpr int kAuthorColumnWidth = 120;
+constexpr int kMinNameWidth = 150;
 // New albums show this long after the first of a batch arrived.
 constexpr int kPublishDelayMs = 100;
 
@@ -28,7 +31,23 @@ CMyGridCtrl::CMyGridCtrl(QWidget* parent)
     setModel(model_);
     setItemDelegate(new AlbumCellDelegate(this));
     verticalHeader()->hide();
-    horizontalHeader()->setSectionsClickable(false);
+    // A click on a header sorts by its column, again the other way.
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSortIndicatorShown(false);
+    horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+            &CMyGridCtrl::ChooseColumns);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (model_->thumbMode())
+            return;
+        QHeaderView* header = horizontalHeader();
+        const bool again =
+            header->isSortIndicatorShown() && header->sortIndicatorSection() == column;
+        const Qt::SortOrder order = again && header->sortIndicatorOrder() == Qt::AscendingOrder
+                                        ? Qt::DescendingOrder
+                                        : Qt::AscendingOrder;
+        SortBy(column, order);
+    });
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setWordWrap(false);
@@ -53,6 +72,8 @@ CMyGridCtrl::CMyGridCtrl(QWidget* parent)
 
 void CMyGridCtrl::ResetGrid(bool thumbMode) {
     publishTimer_.stop();
+    // A new layout shows the listing's order.
+    horizontalHeader()->setSortIndicatorShown(false);
     if (!thumbMode)
         covers_->stop();
     model_->reset(thumbMode);
@@ -62,6 +83,9 @@ void CMyGridCtrl::ResetGrid(bool thumbMode) {
     horizontalHeader()->setVisible(!thumbMode);
     const int margin = AlbumCellDelegate::kMargin;
     if (thumbMode) {
+        // Every thumbnail column shows, whatever list columns were chosen.
+        for (int column = 0; column < AlbumGridModel::kThumbsPerRow; ++column)
+            setColumnHidden(column, false);
         horizontalHeader()->setDefaultSectionSize(AlbumCellDelegate::kThumbWidth + 2 * margin);
         verticalHeader()->setDefaultSectionSize(AlbumCellDelegate::kThumbHeight + 10);
     } else {
@@ -71,6 +95,7 @@ void CMyGridCtrl::ResetGrid(bool thumbMode) {
         horizontalHeader()->setFixedHeight(rowHeight);
         for (int column = 0; column < AlbumGridModel::kListColumns; ++column)
             setColumnWidth(column, kListColumnWidths[column]);
+        ShowChosenColumns();
         FitColumns();
     }
 }
@@ -124,9 +149,13 @@ void CMyGridCtrl::FitColumns() {
     const int grown = std::max(0, width() - minimumWidth());
     const int notes = grown / 3;
     const int authors = model_->showsAuthor() ? kAuthorColumnWidth : 0;
+    int chosen = 0;
+    for (const int column : AlbumGridModel::kChosenColumns)
+        chosen += isColumnHidden(column) ? 0 : kListColumnWidths[column];
     setColumnWidth(AlbumGridModel::kAuthorColumn, authors);
     setColumnWidth(AlbumGridModel::kNameColumn,
-                   kListColumnWidths[AlbumGridModel::kNameColumn] + grown - notes - authors);
+                   std::max(kMinNameWidth, kListColumnWidths[AlbumGridModel::kNameColumn] + grown -
+                                               notes - authors - chosen));
     setColumnWidth(AlbumGridModel::kNoteColumn,
                    kListColumnWidths[AlbumGridModel::kNoteColumn] + notes);
 }
@@ -207,4 +236,43 @@ void CMyGridCtrl::applySelectionMode() {
     const bool single = singleRowSelection_ && !model_->thumbMode();
     setSelectionMode(single ? QAbstractItemView::SingleSelection
                             : QAbstractItemView::MultiSelection);
+}
+
+void CMyGridCtrl::SetChosenColumns(int columns) {
+    chosenColumns_ = columns;
+    if (!model_->thumbMode()) {
+        ShowChosenColumns();
+        FitColumns();
+    }
+}
+
+void CMyGridCtrl::ShowChosenColumns() {
+    for (size_t i = 0; i < std::size(AlbumGridModel::kChosenColumns); ++i)
+        setColumnHidden(AlbumGridModel::kChosenColumns[i], !(chosenColumns_ & (1 << i)));
+}
+
+void CMyGridCtrl::ChooseColumns(const QPoint& at) {
+    if (model_->thumbMode())
+        return;
+    QMenu menu(this);
+    for (size_t i = 0; i < std::size(AlbumGridModel::kChosenColumns); ++i) {
+        const int column = AlbumGridModel::kChosenColumns[i];
+        QAction* action =
+            menu.addAction(model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+        action->setCheckable(true);
+        action->setChecked(chosenColumns_ & (1 << i));
+        connect(action, &QAction::toggled, this, [this, i](bool on) {
+            SetChosenColumns(on ? chosenColumns_ | (1 << i) : chosenColumns_ & ~(1 << i));
+            if (columnsChosen)
+                columnsChosen(chosenColumns_);
+        });
+    }
+    menu.exec(horizontalHeader()->mapToGlobal(at));
+}
+
+void CMyGridCtrl::SortBy(int column, Qt::SortOrder order) {
+    FitRows();
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(column, order);
+    model_->sort(column, order);
 }

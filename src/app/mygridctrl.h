@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <functional>
 #include <vector>
 
 // The album grid. Every call comes on the window thread (jobs reach it through the window's
@@ -50,6 +51,13 @@ class CMyGridCtrl : public QTableView {
     // Writes every row to path as CSV; a file that cannot be created is reported and left alone.
     bool WriteCsv(const QString& path);
 
+    // The columns beside the Part's that list mode shows, a bit each for 发布时间, 类型, 热度 and
+    // 标签; a right-click on the header changes them and tells columnsChosen.
+    void SetChosenColumns(int columns);
+    std::function<void(int columns)> columnsChosen;
+    // Orders the rows by the column, as a click on its header does.
+    void SortBy(int column, Qt::SortOrder order);
+
     bool thumbMode() const { return model_->thumbMode(); }
     int shownCount() const { return model_->shownCount(); }
     // Where the covers are kept.
@@ -70,6 +78,8 @@ class CMyGridCtrl : public QTableView {
 
   private:
     void FitColumns();
+    void ShowChosenColumns();
+    void ChooseColumns(const QPoint& at);
     // Has the loader fetch the covers of the cells in view, soon, once for many changes.
     void WantVisibleCovers();
     void LoadVisibleCovers();
@@ -82,4 +92,5 @@ class CMyGridCtrl : public QTableView {
     bool singleRowSelection_ = false;
     AlbumFilter filter_;
     std::optional<FilterMatcher> matcher_;
+    int chosenColumns_ = 0;
 };

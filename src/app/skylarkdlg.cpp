@@ -105,6 +105,12 @@ void CSkylarkDlg::OnInitDialog() {
 
     const QString settingsNotice = LoadSettings(state_.softData, state_.workFolder);
     state_.moreSettings = LoadMoreSettings(state_.workFolder);
+    grid_->SetChosenColumns(state_.moreSettings.gridColumns);
+    grid_->columnsChosen = [this](int columns) {
+        std::lock_guard lock(state_.settingsMutex);
+        state_.moreSettings.gridColumns = columns;
+        SaveMoreSettings(state_.moreSettings, state_.workFolder);
+    };
     const QString cookiesNotice = LoadCookieJar(state_.workFolder);
     for (const QString& url : RecentEntries(state_.softData, RECENT_URLS))
         address_->AddHistory(url);

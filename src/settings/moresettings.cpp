@@ -13,6 +13,7 @@ const QString apiIntervalKey = QStringLiteral("list/apiIntervalMs");
 const QString apiBaseKey = QStringLiteral("list/apiBase");
 const QString videosKey = QStringLiteral("download/videos");
 const QString oneAlbumKey = QStringLiteral("download/oneAlbumAtATime");
+const QString gridColumnsKey = QStringLiteral("grid/columns");
 const QString readPauseKey = QStringLiteral("download/pauseAfterRead");
 const QString saveTextKey = QStringLiteral("download/saveText");
 const QString limitRateKey = QStringLiteral("download/limitRateKBps");
@@ -48,6 +49,7 @@ ST_MORESETTINGS LoadMoreSettings(const QString& workFolder) {
     settings.pauseAfterRead = ReadNumber(file, readPauseKey, 0, 1, 1) == 1;
     settings.limitRateKBps = ReadNumber(file, limitRateKey, 0, LIMIT_RATE_MAX_KBPS, 0);
     settings.saveText = ReadNumber(file, saveTextKey, 0, 1, 0) == 1;
+    settings.gridColumns = ReadNumber(file, gridColumnsKey, 0, 15, 0);
     return settings;
 }
 
@@ -65,6 +67,7 @@ bool SaveMoreSettings(const ST_MORESETTINGS& settings, const QString& workFolder
     file.setValue(readPauseKey, int(settings.pauseAfterRead));
     file.setValue(limitRateKey, settings.limitRateKBps);
     file.setValue(saveTextKey, int(settings.saveText));
+    file.setValue(gridColumnsKey, settings.gridColumns);
     file.sync();
     return file.status() == QSettings::NoError;
 }

@@ -4,13 +4,19 @@
 #include "albumgridmodel.h"
 #include "controlids.h"
 #include "mygridctrl.h"
+#include "settings/moresettings.h"
 #include "settings/ui/historycombobox.h"
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCompleter>
+#include <QDateTime>
 #include <QHeaderView>
+#include <QMenu>
 #include <QTest>
+#include <QTimeZone>
+#include <QTimer>
 
 namespace {
 
@@ -62,6 +68,58 @@ TEST_F(AddressTest, ATagOfSeveralBlogsShowsEachAlbumsAuthor) {
 }
 
 // "获取喜欢" lists the posts the blog in the address box liked, from the blogs that wrote them.
+// The columns a right-click on the header adds show what the interface gave; a click on a header
+// sorts by it, again the other way, and the albums keep their listing's numbers.
+TEST_F(AddressTest, ChosenColumnsShowTheFactsAndHeadersSort) {
+    fakelofter::Site site;
+    fakelofter::Blog blog = TaggedBlog("blue", "蓝", "2001", {"浪", "礁", "沙"});
+    blog.posts[0].hot = 5;
+    blog.posts[1].hot = 80;
+    blog.posts[2].hot = 12;
+    blog.posts[2].type = fakelofter::PostType::Text;
+    site.blogs.push_back(blog);
+    ServeSite(site);
+    StartApp();
+    List(QString::fromStdString(server->baseUrl()) + "tag/海");
+
+    CMyGridCtrl* grid = dlg->grid();
+    QHeaderView* header = grid->horizontalHeader();
+    EXPECT_TRUE(grid->isColumnHidden(AlbumGridModel::kHeatColumn));
+    for (const int item : {0, 1, 2, 3}) { // 发布时间, 类型, 热度, 标签
+        QTimer::singleShot(0, [item] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            menu->actions().at(item)->trigger();
+            menu->close();
+        });
+        emit header->customContextMenuRequested(QPoint(5, 5));
+    }
+    EXPECT_FALSE(grid->isColumnHidden(AlbumGridModel::kHeatColumn));
+    EXPECT_EQ(LoadMoreSettings(workFolder).gridColumns, 15);
+
+    emit header->sectionClicked(AlbumGridModel::kHeatColumn);
+    emit header->sectionClicked(AlbumGridModel::kHeatColumn);
+    const QAbstractItemModel* cells = grid->model();
+    const auto column = [cells](int column) {
+        QStringList texts;
+        for (int row = 0; row < cells->rowCount(); ++row)
+            texts.append(cells->index(row, column).data().toString());
+        return texts;
+    };
+    EXPECT_EQ(column(AlbumGridModel::kNameColumn), QStringList({"礁", "沙", "浪"}));
+    EXPECT_EQ(column(AlbumGridModel::kHeatColumn), QStringList({"80", "12", "5"}));
+    EXPECT_EQ(column(AlbumGridModel::kNumberColumn), QStringList({"0002", "0003", "0001"}));
+    EXPECT_EQ(column(AlbumGridModel::kTypeColumn), QStringList({"图片", "文字", "图片"}));
+    EXPECT_EQ(column(AlbumGridModel::kTagsColumn), QStringList({"海", "海", "海"}));
+    // China time, as the service's days are.
+    EXPECT_EQ(column(AlbumGridModel::kTimeColumn).first(),
+              QDateTime::fromMSecsSinceEpoch(blog.posts[1].time, QTimeZone(8 * 3600))
+                  .toString("yyyy-MM-dd HH:mm"));
+    // "下载" takes the album of the row, wherever it went.
+    grid->selectRow(0);
+    EXPECT_EQ(grid->SelectedAlbums(3), std::vector<int>({1}));
+}
+
 TEST_F(AddressTest, GetLikesListsTheBlogsLikedPosts) {
     fakelofter::Site site;
     site.blogs.push_back(TaggedBlog("blue", "蓝", "2001", {"浪", "礁"}));
