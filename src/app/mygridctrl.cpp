@@ -5,13 +5,14 @@
 
 #include <QHeaderView>
 #include <QMenu>
+#include <QSignalBlocker>
 
 #include <set>
 
 namespace {
 
 constexpr int kListColumnWidths[AlbumGridModel::kListColumns] = {50,  575, 50, 100, 0,
-                                                                 110, 50,  60, 150, 0};
+                                                                 130, 50,  60, 150, 0};
 // Taken from the names while albums of several blogs are shown.
 constexpr int kAuthorColumnWidth = 120;
 constexpr int kMinNameWidth = 150;
@@ -31,23 +32,21 @@ CMyGridCtrl::CMyGridCtrl(QWidget* parent)
     setModel(model_);
     setItemDelegate(new AlbumCellDelegate(this));
     verticalHeader()->hide();
-    // A click on a header sorts by its column, again the other way.
+    // A click on a header sorts by its column; the header turns its indicator round itself when
+    // its section is clicked again.
     horizontalHeader()->setSectionsClickable(true);
-    horizontalHeader()->setSortIndicatorShown(false);
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
             &CMyGridCtrl::ChooseColumns);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        if (model_->thumbMode())
-            return;
-        QHeaderView* header = horizontalHeader();
-        const bool again =
-            header->isSortIndicatorShown() && header->sortIndicatorSection() == column;
-        const Qt::SortOrder order = again && header->sortIndicatorOrder() == Qt::AscendingOrder
-                                        ? Qt::DescendingOrder
-                                        : Qt::AscendingOrder;
-        SortBy(column, order);
-    });
+    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this](int column, Qt::SortOrder order) {
+                if (column >= 0 && !model_->thumbMode()) {
+                    FitRows();
+                    model_->sort(column, order);
+                }
+            });
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setWordWrap(false);
@@ -73,7 +72,10 @@ CMyGridCtrl::CMyGridCtrl(QWidget* parent)
 void CMyGridCtrl::ResetGrid(bool thumbMode) {
     publishTimer_.stop();
     // A new layout shows the listing's order.
-    horizontalHeader()->setSortIndicatorShown(false);
+    {
+        const QSignalBlocker quiet(horizontalHeader());
+        horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    }
     if (!thumbMode)
         covers_->stop();
     model_->reset(thumbMode);
@@ -271,8 +273,10 @@ void CMyGridCtrl::ChooseColumns(const QPoint& at) {
 }
 
 void CMyGridCtrl::SortBy(int column, Qt::SortOrder order) {
+    {
+        const QSignalBlocker quiet(horizontalHeader());
+        horizontalHeader()->setSortIndicator(column, order);
+    }
     FitRows();
-    horizontalHeader()->setSortIndicatorShown(true);
-    horizontalHeader()->setSortIndicator(column, order);
     model_->sort(column, order);
 }

@@ -97,8 +97,10 @@ TEST_F(AddressTest, ChosenColumnsShowTheFactsAndHeadersSort) {
     EXPECT_FALSE(grid->isColumnHidden(AlbumGridModel::kHeatColumn));
     EXPECT_EQ(LoadMoreSettings(workFolder).gridColumns, 15);
 
-    emit header->sectionClicked(AlbumGridModel::kHeatColumn);
-    emit header->sectionClicked(AlbumGridModel::kHeatColumn);
+    // Two clicks on 热度: the hottest first.
+    const QPoint heat(header->sectionViewportPosition(AlbumGridModel::kHeatColumn) + 5, 5);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heat);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heat);
     const QAbstractItemModel* cells = grid->model();
     const auto column = [cells](int column) {
         QStringList texts;
