@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // The filter's options of list, download and subscribe, as their usage lines show them.
 extern const char* const filterUsage;
 

@@ -114,16 +114,6 @@ QStringList MissingFields(const AlbumFilter& filter, const ST_ALBUMLIST& albums)
     return missing;
 }
 
-std::vector<int> PassingAlbums(const AlbumFilter& filter, const ST_ALBUMLIST& albums) {
-    const FilterMatcher matcher(filter);
-    std::vector<int> passing;
-    for (int i = 0; i < albums.count(); ++i) {
-        if (matcher.passes(albums.at(i)))
-            passing.push_back(i);
-    }
-    return passing;
-}
-
 DateWindow WindowOf(const AlbumFilter& filter) {
     return {filter.since ? DayStartMs(*filter.since) : 0,
             filter.until ? DayStartMs(filter.until->addDays(1)) : 0};

@@ -11,7 +11,6 @@
 #include <QStringList>
 
 #include <optional>
-#include <vector>
 
 // The post types as the service numbers them.
 enum ListedPostType : int { POST_TEXT = 1, POST_PHOTO = 2, POST_VIDEO = 4, POST_ANSWER = 5 };
@@ -52,9 +51,6 @@ class FilterMatcher {
 // The fields the filter reads that none of the albums' listing told ("发布时间", "类型",
 // "标签", "热度"): a filter on them would hide every album for want of facts.
 QStringList MissingFields(const AlbumFilter& filter, const ST_ALBUMLIST& albums);
-
-// The indexes of the albums that pass, in the list's order.
-std::vector<int> PassingAlbums(const AlbumFilter& filter, const ST_ALBUMLIST& albums);
 
 // The filter's days, China time: from the start of since up to the start of the day after
 // until.

@@ -95,7 +95,9 @@ TEST(AlbumFilter, NamesTheFieldsNoAlbumTells) {
     EXPECT_EQ(MissingFields(filter, archive), QStringList({"类型", "标签", "热度"}));
     filter = Dates("2024-01-02", nullptr);
     EXPECT_TRUE(MissingFields(filter, archive).isEmpty());
-    EXPECT_EQ(PassingAlbums(filter, archive), std::vector<int>({1}));
+    const FilterMatcher matcher(filter);
+    EXPECT_FALSE(matcher.passes(archive.at(0)));
+    EXPECT_TRUE(matcher.passes(archive.at(1)));
 }
 
 TEST(AlbumFilter, ASubscriptionKeepsItWhole) {
