@@ -16,11 +16,6 @@ namespace {
 
 constexpr int INDEX_ROLE = Qt::UserRole; // the subscription's place in the list shown
 
-QString LocalTime(const QDateTime& time) {
-    return time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                          : QString();
-}
-
 // Numbers sort as numbers.
 class NumberItem : public QTableWidgetItem {
   public:
@@ -138,7 +133,7 @@ void DlgSubscriptions::showRow(int row, const Subscription& subscription) {
     setCell(row, Kind, KindLabel(subscription.kind));
     setCell(row, Address, subscription.address);
     setCell(row, SaveTo, QDir::toNativeSeparators(subscription.saveTo));
-    setCell(row, Updated, LocalTime(subscription.updated));
+    setCell(row, Updated, UpdatedText(subscription));
     setCell(row, NewPosts,
             subscription.updated.isValid() ? QString::number(subscription.last.newPosts) : "");
     table_->item(row, NewPosts)->setData(Qt::UserRole + 1, subscription.last.newPosts);

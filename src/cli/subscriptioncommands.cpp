@@ -35,11 +35,6 @@ bool ReadList(SubscriptionFile& file, QList<Subscription>& subscriptions) {
     return Told(read, notice, error);
 }
 
-QString LocalTime(const QDateTime& time) {
-    return time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                          : QStringLiteral("-");
-}
-
 // The subscriptions the names give, in the list's order, each once; all when none is named.
 // False (told) when a name names none.
 bool Chosen(const QList<Subscription>& subscriptions, const QStringList& names,
@@ -163,8 +158,9 @@ int RunSubscriptionsCommand(const QStringList& args, const GlobalOptions& option
     for (int i = 0; i < subscriptions.size(); ++i) {
         const Subscription& subscription = subscriptions[i];
         out << i + 1 << '\t' << KindKey(subscription.kind) << '\t' << subscription.name << '\t'
-            << LocalTime(subscription.updated) << '\t' << subscription.last.newPosts << '\t'
-            << OutcomeText(subscription) << '\t' << subscription.address << '\n';
+            << (subscription.updated.isValid() ? UpdatedText(subscription) : QStringLiteral("-"))
+            << '\t' << subscription.last.newPosts << '\t' << OutcomeText(subscription) << '\t'
+            << subscription.address << '\n';
     }
     return EXIT_DONE;
 }

@@ -88,6 +88,12 @@ QString KindLabel(Source::Kind kind) {
     return {};
 }
 
+QString UpdatedText(const Subscription& subscription) {
+    const QDateTime& time = subscription.updated;
+    return time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                          : QString();
+}
+
 QString OutcomeText(const Subscription& subscription) {
     const UpdateOutcome& last = subscription.last;
     if (!subscription.updated.isValid())

@@ -45,5 +45,8 @@ QString KindKey(Source::Kind kind);
 Source::Kind KindOfKey(const QString& key); // None when the key names no kind
 QString KindLabel(Source::Kind kind);
 
+// When the last update ran, in local time ("2026-12-18 09:30"); empty before the first.
+QString UpdatedText(const Subscription& subscription);
+
 // The last update's outcome in a few words, as the window's 结果 column shows it.
 QString OutcomeText(const Subscription& subscription);
