@@ -127,25 +127,35 @@ int AlbumGridModel::columnCount(const QModelIndex& parent) const {
 
 void AlbumGridModel::setCount(int albumIndex, const QString& count) {
     runTexts_[albumIndex].count = count;
-    changeCell(albumIndex, 2, count);
+    changeRow(albumIndex, kCountColumn, kCountColumn,
+              [&](AlbumRow& row) { row.countText = count; });
 }
 
 void AlbumGridModel::setNote(int albumIndex, const QString& note, const QString& tip) {
     runTexts_[albumIndex].note = note;
     runTexts_[albumIndex].noteTip = tip;
-    changeCell(albumIndex, 3, note);
+    changeRow(albumIndex, kNoteColumn, kNoteColumn, [&](AlbumRow& row) { row.noteText = note; });
 }
 
-void AlbumGridModel::changeCell(int albumIndex, int column, const QString& text) {
+void AlbumGridModel::setFacts(int albumIndex, const PostFacts& facts) {
+    changeRow(albumIndex, kTypeColumn, kTagsColumn, [&](AlbumRow& row) {
+        row.postType = facts.postType;
+        row.tags = facts.tags;
+        row.heat = facts.heat;
+    });
+}
+
+void AlbumGridModel::changeRow(int albumIndex, int firstColumn, int lastColumn,
+                               const std::function<void(AlbumRow&)>& change) {
     const auto cell = std::find_if(cells_.begin(), cells_.end(), [albumIndex](const Cell& cell) {
         return cell.row.albumIndex == albumIndex;
     });
     if (cell == cells_.end())
         return;
-    (column == 2 ? cell->row.countText : cell->row.noteText) = text;
+    change(cell->row);
     const int position = int(cell - cells_.begin());
     if (!thumbMode_ && size_t(position) < publishedCells_)
-        emit dataChanged(index(position, column), index(position, column));
+        emit dataChanged(index(position, firstColumn), index(position, lastColumn));
 }
 
 const AlbumGridModel::Cell* AlbumGridModel::cellAt(const QModelIndex& index) const {

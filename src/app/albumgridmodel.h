@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPixmap>
 
+#include <functional>
 #include <vector>
 
 // The cells of the album grid: copies of the rows the jobs handed over, laid out one album per
@@ -46,6 +47,9 @@ class AlbumGridModel : public QAbstractTableModel {
     // listing's texts, in this layout and the next, until the album list is cleared.
     void setCount(int albumIndex, const QString& count);
     void setNote(int albumIndex, const QString& note, const QString& tip = {});
+    // What became known of an album's post after it was listed (its page was read): its cells
+    // show it; the rows keep their order and the filter its choice until it is set again.
+    void setFacts(int albumIndex, const PostFacts& facts);
     void clearRunTexts() { runTexts_.clear(); }
     int shownCount() const { return int(cells_.size()); }
     // Whether the cells come from more than one blog; the header tells when this changes.
@@ -79,8 +83,9 @@ class AlbumGridModel : public QAbstractTableModel {
 
     void noteBlog(const QString& blog);
     int rowsFor(size_t cells) const;
-    // Puts the text into the album's cell, when the grid shows the album.
-    void changeCell(int albumIndex, int column, const QString& text);
+    // Changes the album's row and tells the view of the columns between the two.
+    void changeRow(int albumIndex, int firstColumn, int lastColumn,
+                   const std::function<void(AlbumRow&)>& change);
 
     struct RunTexts {
         QString count;

@@ -193,6 +193,7 @@ void DlgJobWindow::albumFinished(const AlbumEnd& end) {
     progress_.albumFinished(end);
     run([&] {
         dlg_.grid()->SetAlbumNote(end.albumIndex, AlbumOutcomeNote(end), AlbumLossesText(end));
+        dlg_.grid()->SetAlbumFacts(end.albumIndex, end.facts);
         setText(IDC_STATE1, progress_.albumsText());
     });
 }

@@ -28,6 +28,9 @@ class CMyGridCtrl : public QTableView {
     void SetAlbumNote(int albumIndex, const QString& note, const QString& tip = {}) {
         model_->setNote(albumIndex, note, tip);
     }
+    void SetAlbumFacts(int albumIndex, const PostFacts& facts) {
+        model_->setFacts(albumIndex, facts);
+    }
     void ClearRunTexts() { model_->clearRunTexts(); }
     // Fits every row's height to its contents, once, after rows were added.
     void FitRows();

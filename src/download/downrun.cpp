@@ -233,7 +233,8 @@ class RunDriver {
             tally_ += album.result.tally;
             window_.albumFinished({album.albumIndex, album.result.failure,
                                    album.result.tally.pictures, album.result.tally.failed,
-                                   std::move(faults), textCut});
+                                   std::move(faults), textCut,
+                                   PostFactsOf(state_.listed.albumList.at(album.albumIndex))});
             if (!album.message.isEmpty())
                 window_.messageBox(album.message);
             if (album.signIn)

@@ -6,6 +6,7 @@
 #include "settings/moresettings.h"
 #include "sites/lofterdetail.h"
 #include "sites/lofterpost.h"
+#include "sites/lofterpostfacts.h"
 #include "sites/lofterpostpictures.h"
 #include "sites/lofterposttext.h"
 #include "sites/pictureaddress.h"
@@ -50,6 +51,9 @@ bool OfferAlbumPictures(AppState& state, JobWindow& window, const ST_SAVEPARAM& 
     ST_PERLISTRECORD& album = state.listed.albumList.at(albumIndex);
     if (!album.detailPost) {
         const int pictures = GetLofterPictures(state, window, params, albumIndex, page.text);
+        // The archive lists neither tags nor heat; the filters and the grid read them once known.
+        if (const std::optional<PostFacts> facts = LofterPostPageFacts(page.text))
+            LearnPostFacts(album, *facts);
         if (settings.saveText && !album.text)
             album.text = LofterPostPageText(page.text, pictures, album.title);
         return true;

@@ -65,3 +65,16 @@ void RenameAlbum(ST_ALBUMLIST& list, int index, const QString& newName) {
     record.name = UniqueName(list, newName);
     list.usedNames.insert(record.name);
 }
+
+PostFacts PostFactsOf(const ST_PERLISTRECORD& album) {
+    return {album.postType, album.tags, album.heat};
+}
+
+void LearnPostFacts(ST_PERLISTRECORD& album, const PostFacts& facts) {
+    if (album.postType == 0)
+        album.postType = facts.postType;
+    if (!album.tags)
+        album.tags = facts.tags;
+    if (album.heat < 0)
+        album.heat = facts.heat;
+}

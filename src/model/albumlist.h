@@ -29,6 +29,13 @@ struct ListedPictures {
     const QStringList& chosen(bool original) const { return original ? uploads : views; }
 };
 
+// What a post's page may tell of it beyond what its listing told, in the record's terms below.
+struct PostFacts {
+    int postType = 0;
+    std::optional<QStringList> tags{};
+    int heat = -1;
+};
+
 // One album: one post, one row of the grid, one folder on disk.
 struct ST_PERLISTRECORD {
     QString name;
@@ -52,8 +59,9 @@ struct ST_PERLISTRECORD {
     QString author;         // the blog's title
     QString authorBlog;     // the blog's address word
     qint64 publishTime = 0; // milliseconds since 1970; 0 when unknown
-    // What the filters read, where the listing tells it: the post's type (1 text, 2 photo,
-    // 4 video, 5 answer; 0 unknown), its tags, and the heat shown on it (-1 unknown).
+    // What the filters read, where the listing or later the post's page tells it: the post's
+    // type (1 text, 2 photo, 4 video, 5 answer; 0 unknown), its tags, and the heat shown on it
+    // (-1 unknown).
     int postType = 0;
     std::optional<QStringList> tags;
     int heat = -1;
@@ -82,6 +90,10 @@ struct ST_ALBUMLIST {
     // Per cleaned name, the first " (n)" counter not yet known to be taken.
     QHash<QString, uint32_t> nextCounter;
 };
+
+PostFacts PostFactsOf(const ST_PERLISTRECORD& album);
+// Takes what the record does not know yet; what the listing told stays.
+void LearnPostFacts(ST_PERLISTRECORD& album, const PostFacts& facts);
 
 // Copies the template, cleans and uniquifies its name, appends it; returns the new count.
 uint32_t AddAlbum(ST_ALBUMLIST& list, const ST_PERLISTRECORD& templ);

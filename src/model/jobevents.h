@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/albumlist.h"
 #include "model/fetchfailure.h"
 #include "model/pagefailure.h"
 
@@ -86,6 +87,7 @@ struct AlbumEnd {
     uint32_t failed = 0;
     QList<PictureFault> faults{}; // of the failed pictures, in the order they ended
     bool textCut = false;         // its post's text file holds less than the whole text
+    PostFacts facts{};            // what is known of its post now: its page may have told more
 
     JobOutcome outcome() const { return OutcomeOf(reason); }
 };

@@ -121,14 +121,7 @@ void ReadText(const QJsonObject& post, AppPost& read) {
     const QString content = post.value(QLatin1String("content")).toString();
     const QString caption = post.value(QLatin1String("caption")).toString();
     read.text.html = read.type == TEXT_POST || caption.isEmpty() ? content : caption;
-    for (const QJsonValue& tag : post.value(QLatin1String("tagList")).toArray())
-        read.text.tags.append(DecodeCharacterReferences(tag.toString()));
-    // The same tags as one text, where the list is missing.
-    if (read.text.tags.isEmpty()) {
-        const QString tags = post.value(QLatin1String("tag")).toString();
-        for (const QString& tag : tags.split(u',', Qt::SkipEmptyParts))
-            read.text.tags.append(DecodeCharacterReferences(tag.trimmed()));
-    }
+    read.text.tags = TagsOf(post);
     for (const QJsonValue& caption : ArrayInText(post.value(QLatin1String("photoCaptions"))))
         read.text.photoCaptions.append(DecodeCharacterReferences(caption.toString()));
 }
@@ -154,6 +147,19 @@ AppPost ReadAppPost(const QJsonObject& post, bool withVideos) {
     ReadPictures(post, withVideos, read);
     ReadText(post, read);
     return read;
+}
+
+QStringList TagsOf(const QJsonObject& post) {
+    QStringList tags;
+    for (const QJsonValue& tag : ArrayInText(post.value(QLatin1String("tagList"))))
+        tags.append(DecodeCharacterReferences(tag.toString()));
+    // The same tags as one text, where the list is missing.
+    if (tags.isEmpty()) {
+        const QString text = post.value(QLatin1String("tag")).toString();
+        for (const QString& tag : text.split(u',', Qt::SkipEmptyParts))
+            tags.append(DecodeCharacterReferences(tag.trimmed()));
+    }
+    return tags;
 }
 
 int HeatOf(const QJsonObject& counts) {

@@ -30,6 +30,10 @@ struct AppPost {
 // Reads one post object. Videos are taken as pictures only when withVideos is set.
 AppPost ReadAppPost(const QJsonObject& post, bool withVideos);
 
+// A post's tags: its "tagList" (an array, or one written as a JSON text), else its "tag" text
+// split at commas.
+QStringList TagsOf(const QJsonObject& post);
+
 // The heat in a post's counts ("postCount": {"postHot": N}); -1 when they give none.
 int HeatOf(const QJsonObject& counts);
 

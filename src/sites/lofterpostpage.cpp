@@ -72,7 +72,11 @@ bool HoldsInitialData(const QString& page) {
     return InitialDataAssignment().match(page).hasMatch();
 }
 
-QJsonObject InitialPostView(const QString& page) {
+QJsonObject InitialPostData(const QString& page) {
     const QJsonDocument data = QJsonDocument::fromJson(InitialDataObject(page).toUtf8());
-    return data[u"postData"][u"data"][u"postData"][u"postView"].toObject();
+    return data[u"postData"][u"data"][u"postData"].toObject();
+}
+
+QJsonObject InitialPostView(const QString& page) {
+    return InitialPostData(page).value(QLatin1String("postView")).toObject();
 }

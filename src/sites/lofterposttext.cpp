@@ -1,5 +1,6 @@
 #include "sites/lofterposttext.h"
 
+#include "sites/interfacepost.h"
 #include "sites/jsontext.h"
 #include "sites/lofterpostpage.h"
 
@@ -57,7 +58,7 @@ PostText MobilePostText(const QJsonObject& view, int pictureCount) {
     text.html =
         FirstText({view[u"textPostView"][u"content"], photo.value(QLatin1String("caption")),
                    view.value(QLatin1String("caption")), view.value(QLatin1String("content"))});
-    text.tags = Strings(ArrayInText(view.value(QLatin1String("tagList"))));
+    text.tags = TagsOf(view);
     text.photoCaptions = Strings(ArrayInText(photo.value(QLatin1String("photoCaptions"))));
     text.pictureCount = pictureCount;
     return text;

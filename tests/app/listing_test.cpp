@@ -1,5 +1,6 @@
 #include "appwindowtest.h"
 
+#include "albumgridmodel.h"
 #include "controlids.h"
 #include "mygridctrl.h"
 #include "settings/recentlists.h"
@@ -114,6 +115,30 @@ TEST_F(ListingTest, DownloadFetchesEverySelectedAlbumIntoItsFolder) {
     EXPECT_EQ(Text(IDC_DOWNLOAD), QStringLiteral("下载"));
     EXPECT_TRUE(dlg->control(IDC_GETLIST)->isEnabled());
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// The archive lists neither tags nor heat: an album shows them once its post page was read.
+TEST_F(ListingTest, ADownloadedAlbumShowsTheTagsAndHeatOfItsPage) {
+    fakelofter::Blog blog = MakeBlog({"樱花", "海边"}, 1);
+    blog.theme = fakelofter::Theme::Mobile;
+    for (fakelofter::Post& post : blog.posts) {
+        post.tags = {"春", "花"};
+        post.hot = 33;
+    }
+    Serve(blog);
+    StartApp();
+    ListBlog();
+    dlg->historyBox(IDC_SAVEPATH)->setEditText(home.path() + QStringLiteral("/下载/"));
+    ClickCell(0, 1);
+
+    Click(IDC_DOWNLOAD);
+    ASSERT_TRUE(WaitFor([&] { return dlg->state().run.downState == DOWN_IDLE; }));
+    const QAbstractItemModel* cells = dlg->grid()->model();
+    EXPECT_EQ(cells->index(0, AlbumGridModel::kTagsColumn).data().toString(),
+              QStringLiteral("春，花"));
+    EXPECT_EQ(cells->index(0, AlbumGridModel::kHeatColumn).data().toString(), "33");
+    EXPECT_EQ(cells->index(1, AlbumGridModel::kTagsColumn).data().toString(), QString());
+    EXPECT_EQ(cells->index(1, AlbumGridModel::kHeatColumn).data().toString(), QString());
 }
 
 // An album whose post page the service keeps refusing says so in its 备注.

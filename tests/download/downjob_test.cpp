@@ -305,6 +305,26 @@ TEST_F(DownloadRunTest, AnInterfaceListedBlogNeedsNoPostPage) {
     EXPECT_TRUE(window.albumCounts().isEmpty());
 }
 
+// The archive lists neither tags nor heat; a mobile theme's post page tells both, and the grid
+// hears them with the album's end.
+TEST_F(DownloadRunTest, APostPageTellsTheTagsAndHeatTheArchiveDidNot) {
+    std::vector<Post> posts = ThreePosts();
+    posts[1].tags = {"海", "旅行"};
+    posts[1].hot = 120;
+    ServeAndList(std::move(posts),
+                 [](Site& site) { site.blogs[0].theme = fakelofter::Theme::Mobile; });
+    ASSERT_FALSE(state.listed.albumList.at(1).tags.has_value());
+    Download({1});
+
+    const ST_PERLISTRECORD& album = state.listed.albumList.at(1);
+    EXPECT_EQ(album.tags, QStringList({"海", "旅行"}));
+    EXPECT_EQ(album.heat, 120);
+    ASSERT_EQ(window.albumEnds().size(), 1);
+    EXPECT_EQ(window.albumEnds()[0].facts.tags, album.tags);
+    EXPECT_EQ(window.albumEnds()[0].facts.heat, 120);
+    EXPECT_EQ(window.albumEnds()[0].facts.postType, 2);
+}
+
 TEST_F(DownloadRunTest, ListOnlyWritesOneListPerAlbumAndFetchesNoPicture) {
     ServeAndList(ThreePosts());
     save().options |= OPT_THUNDERONLY;

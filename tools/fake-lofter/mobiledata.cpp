@@ -1,6 +1,7 @@
 #include "mobiledata.h"
 
 #include "apppictures.h"
+#include "apppost.h"
 #include "pictureaddress.h"
 
 #include <QJsonArray>
@@ -56,8 +57,11 @@ std::string MobileData(const std::string& base, const Blog& blog, const Post& po
         {"blogName", Text(blog.name)},
         {"blogNickName", Text(blog.title)},
         {"avatarImg", Text(base + "img/" + blog.name + "/avatar.jpg?" + avatarQuery)}};
-    const QJsonObject data{{"blogInfo", blogInfo},
-                           {"postData", QJsonObject{{"postView", PostView(base, blog, post)}}}};
+    QJsonObject postData{{"postView", PostView(base, blog, post)}};
+    // The counts sit beside the post, as in a tag's list.
+    if (const std::optional<QJsonObject> counts = AppPostCounts(post))
+        postData["postCount"] = *counts;
+    const QJsonObject data{{"blogInfo", blogInfo}, {"postData", postData}};
     const QJsonObject root{{"postData", QJsonObject{{"data", data}}}};
     std::string json = QJsonDocument(root).toJson(QJsonDocument::Compact).toStdString();
     // "</" inside a script element would end it early; "<\/" is the same text in JSON.
