@@ -41,7 +41,7 @@ class Converter {
     explicit Converter(const PostText& text)
         : captions_(text.photoCaptions) {}
 
-    QString convert(const QString& html, int pictureCount) {
+    QList<PostPiece> convert(const QString& html, int pictureCount) {
         qsizetype wordsFrom = 0;
         for (qsizetype at = html.indexOf(u'<'); at >= 0 && at < html.size();
              at = html.indexOf(u'<', at)) {
@@ -84,7 +84,7 @@ class Converter {
         text.replace(QChar(0xA0), u' ');
         // Line ends in the markup are no line ends of the text.
         text.replace(u'\r', u' ').replace(u'\n', u' ');
-        out_ += text;
+        line_ += text;
     }
 
     void tag(const QString& name) {
@@ -94,51 +94,64 @@ class Converter {
             newLine();
     }
 
-    // A picture where it stands: its mark, then its caption.
+    // A picture where it stands, with its caption.
     void mark() {
         newLine();
-        const QString caption = captions_.value(pictures_).trimmed();
+        pieces_.append({captions_.value(pictures_).trimmed(), pictures_});
         ++pictures_;
-        out_ += QStringLiteral("[图片%1]").arg(pictures_);
-        if (!caption.isEmpty())
-            out_ += u' ' + caption;
-        newLine();
     }
 
-    void newLine() { out_ += u'\n'; }
+    void newLine() {
+        pieces_.append({line_.trimmed()});
+        line_.clear();
+    }
 
     // Pictures beyond those the text showed follow it.
-    QString finishedWith(int pictureCount) {
+    QList<PostPiece> finishedWith(int pictureCount) {
         for (int picture = pictures_; picture < pictureCount; ++picture)
             mark();
+        newLine();
         return finished();
     }
 
-    // Each line without its outer spaces; at most one empty line between paragraphs.
-    QString finished() const {
-        QStringList lines;
-        for (const QString& line : out_.split(u'\n')) {
-            const QString trimmed = line.trimmed();
-            if (!trimmed.isEmpty() || (!lines.isEmpty() && !lines.last().isEmpty()))
-                lines.append(trimmed);
+    // At most one empty line between paragraphs, none at either end.
+    QList<PostPiece> finished() const {
+        QList<PostPiece> pieces;
+        for (const PostPiece& piece : pieces_) {
+            if (!piece.empty() || (!pieces.isEmpty() && !pieces.last().empty()))
+                pieces.append(piece);
         }
-        while (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        return lines.join(u'\n');
+        while (!pieces.isEmpty() && pieces.last().empty())
+            pieces.removeLast();
+        return pieces;
     }
 
     const QStringList& captions_;
-    QString out_;
+    QList<PostPiece> pieces_;
+    QString line_;
     int pictures_ = 0;
     bool cutShort_ = false;
 };
 
 } // namespace
 
-QString PlainPostText(const PostText& text, bool* whole) {
+QList<PostPiece> PostPieces(const PostText& text, bool* whole) {
     Converter converter(text);
-    const QString plain = converter.convert(text.html, text.pictureCount);
+    QList<PostPiece> pieces = converter.convert(text.html, text.pictureCount);
     if (whole)
         *whole = text.whole && !converter.cutShort();
-    return plain;
+    return pieces;
+}
+
+QString PlainPostText(const PostText& text, bool* whole) {
+    QStringList lines;
+    for (const PostPiece& piece : PostPieces(text, whole)) {
+        if (piece.picture < 0)
+            lines.append(piece.text);
+        else if (piece.text.isEmpty())
+            lines.append(QStringLiteral("[图片%1]").arg(piece.picture + 1));
+        else
+            lines.append(QStringLiteral("[图片%1] ").arg(piece.picture + 1) + piece.text);
+    }
+    return lines.join(u'\n');
 }

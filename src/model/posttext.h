@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,18 @@ struct PostText {
     int pictureCount = 0;      // of the post itself
     bool whole = true;         // false when the reply held more of the text than could be read
 };
+
+// One piece of a post's text in reading order: a line of words, or one of the post's pictures.
+struct PostPiece {
+    QString text;     // the line without its outer spaces, or the picture's caption
+    int picture = -1; // the picture's place among the post's, from 0; -1 for a line
+
+    bool empty() const { return picture < 0 && text.isEmpty(); }
+};
+
+// The post's text as pieces: its lines, an empty one between paragraphs, and each picture where
+// the text shows it, those beyond it (a photo post's) after it. PlainPostText writes these.
+QList<PostPiece> PostPieces(const PostText& text, bool* whole = nullptr);
 
 // The post's text as plain lines: paragraphs and line breaks kept, tags dropped, entities
 // decoded, each picture in the text marked "[图片N]" where it stands with its caption after the
