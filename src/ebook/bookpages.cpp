@@ -51,6 +51,12 @@ class Document {
     void element(const QString& name, const QString& text) {
         xml_.writeTextElement(name, XmlText(text));
     }
+    void paragraph(const QString& className, const QString& text) {
+        xml_.writeStartElement(QStringLiteral("p"));
+        xml_.writeAttribute(QStringLiteral("class"), className);
+        this->text(text);
+        xml_.writeEndElement();
+    }
 
     // An XHTML page, up to its open body.
     void startPage(const QString& title, const QString& styleHref) {
@@ -98,10 +104,7 @@ void WriteChapterHead(Document& page, const BookChapter& chapter) {
     if (chapter.publishTime > 0)
         byline.append(TimeText(chapter.publishTime));
     if (!byline.isEmpty()) {
-        xml.writeStartElement(QStringLiteral("p"));
-        xml.writeAttribute(QStringLiteral("class"), QStringLiteral("byline"));
-        page.text(byline.join(QStringLiteral(" · ")));
-        xml.writeEndElement();
+        page.paragraph(QStringLiteral("byline"), byline.join(QStringLiteral(" · ")));
     }
     QStringList tags;
     for (const QString& tag : chapter.tags) {
@@ -109,10 +112,7 @@ void WriteChapterHead(Document& page, const BookChapter& chapter) {
             tags.append(u'#' + LineText(tag));
     }
     if (!tags.isEmpty()) {
-        xml.writeStartElement(QStringLiteral("p"));
-        xml.writeAttribute(QStringLiteral("class"), QStringLiteral("tags"));
-        page.text(tags.join(u' '));
-        xml.writeEndElement();
+        page.paragraph(QStringLiteral("tags"), tags.join(u' '));
     }
     const QUrl address(chapter.address, QUrl::StrictMode);
     if (address.isValid() && (address.scheme() == u"https" || address.scheme() == u"http")) {
@@ -133,12 +133,10 @@ void WritePicture(Document& page, const BookChapter& chapter, int picture, const
     const QString path = chapter.pictures.value(picture);
     const BookImage* image = path.isEmpty() ? nullptr : images.find(path);
     if (image == nullptr) {
-        xml.writeStartElement(QStringLiteral("p"));
-        xml.writeAttribute(QStringLiteral("class"), QStringLiteral("missing"));
-        page.text(path.isEmpty()
-                      ? QStringLiteral("（图片%1未能下载）").arg(picture + 1)
-                      : QStringLiteral("（图片%1不是电子书能显示的图片）").arg(picture + 1));
-        xml.writeEndElement();
+        page.paragraph(QStringLiteral("missing"),
+                       path.isEmpty()
+                           ? QStringLiteral("（图片%1未能下载）").arg(picture + 1)
+                           : QStringLiteral("（图片%1不是电子书能显示的图片）").arg(picture + 1));
     } else {
         xml.writeStartElement(QStringLiteral("figure"));
         xml.writeEmptyElement(QStringLiteral("img"));
@@ -151,10 +149,7 @@ void WritePicture(Document& page, const BookChapter& chapter, int picture, const
         xml.writeEndElement();
     }
     if (image == nullptr && !LineText(caption).isEmpty()) {
-        xml.writeStartElement(QStringLiteral("p"));
-        xml.writeAttribute(QStringLiteral("class"), QStringLiteral("caption"));
-        page.text(caption);
-        xml.writeEndElement();
+        page.paragraph(QStringLiteral("caption"), caption);
     }
 }
 
