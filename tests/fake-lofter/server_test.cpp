@@ -248,7 +248,8 @@ TEST_F(FakeLofterServer, EditedSiteIsServedAtTheSameAddress) {
     ASSERT_EQ(posts.size(), 5u);
     EXPECT_EQ(posts[0].title, "新的一篇");
     EXPECT_EQ(Get("demo/post/186a1_1a2b0009")->status, 200);
-    EXPECT_EQ(server.pictureUrls(true).size(), 11u);
+    // The demo's 9 pictures, the 5 of the novel blog and the new post's 2.
+    EXPECT_EQ(server.pictureUrls(true).size(), 16u);
 }
 
 } // namespace

@@ -16,7 +16,7 @@ TEST(SiteDescription, DemoExampleParses) {
     std::string error;
     const auto site = LoadSite(FAKE_LOFTER_DEMO, error);
     ASSERT_TRUE(site) << error;
-    ASSERT_EQ(site->blogs.size(), 2u);
+    ASSERT_EQ(site->blogs.size(), 3u);
     const Blog& demo = site->blogs[0];
     EXPECT_EQ(demo.id, "100001");
     EXPECT_TRUE(demo.requireReferer);
@@ -51,6 +51,11 @@ TEST(SiteDescription, DemoExampleParses) {
     EXPECT_FALSE(demo.posts[1].extra->bought);
     EXPECT_EQ(demo.posts[3].type, PostType::Text);
     EXPECT_NE(demo.posts[3].content->find("<br>"), std::string::npos);
+    // A collection of text and photo chapters, with a cover, as a book's source.
+    const Blog& novel = site->blogs[2];
+    ASSERT_EQ(novel.collections.size(), 1u);
+    EXPECT_EQ(novel.collections[0].cover, novel.posts[1].permalink);
+    EXPECT_EQ(novel.posts[3].pictures[1].status, 404);
 }
 
 TEST(SiteDescription, BadDescriptionsNameTheirFault) {
@@ -100,6 +105,9 @@ TEST(SiteDescription, BadDescriptionsNameTheirFault) {
         {R"({"blogs": [{"name": "a", "id": 1, "posts": [{"permalink": "p"}],
                         "collections": [{"id": 7, "posts": ["p", "q"]}]}]})",
          "collections[0]: posts: the blog has no post q"},
+        {R"({"blogs": [{"name": "a", "id": 1, "posts": [{"permalink": "p", "pictures": []}],
+                        "collections": [{"id": 7, "cover": "p"}]}]})",
+         "collections[0]: cover: the blog has no post p with a picture"},
         {R"({"blogs": [{"name": "a", "id": 1, "posts": [{"permalink": "p"}]},
                        {"name": "b", "id": 2, "collections": [{"id": 7, "posts": ["p"]}]}]})",
          "blogs[1].collections[0]: posts"},

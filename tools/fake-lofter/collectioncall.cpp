@@ -56,11 +56,13 @@ std::string CollectionReply(const AppRequest& request) {
                                               : AppPost(request.base, blog, post,
                                                         request.site.options, request.signedIn)}});
     }
-    const QJsonObject collection{{"id", static_cast<qint64>(found.collection->id)},
-                                 {"name", Text(found.collection->name)},
-                                 {"description", Text(found.collection->description)},
-                                 {"tags", Text(found.collection->tags)},
-                                 {"postCount", static_cast<qint64>(posts.size())}};
+    QJsonObject collection{{"id", static_cast<qint64>(found.collection->id)},
+                           {"name", Text(found.collection->name)},
+                           {"description", Text(found.collection->description)},
+                           {"tags", Text(found.collection->tags)},
+                           {"postCount", static_cast<qint64>(posts.size())}};
+    if (const Post* cover = PostNamed(blog, found.collection->cover))
+        collection["coverUrl"] = Text(request.base + PicturePath(blog, *cover, 0));
     return MetaEnvelope(
         200, "",
         QJsonObject{{"collection", collection}, {"blogInfo", AppBlogInfo(blog)}, {"items", items}});

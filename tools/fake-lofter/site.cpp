@@ -81,14 +81,6 @@ bool IsCookie(const std::string& text) {
     return text.find('=') != std::string::npos && text.find_first_of("; \t") == std::string::npos;
 }
 
-const Post* PostNamed(const Blog& blog, const std::string& permalink) {
-    for (const Post& post : blog.posts) {
-        if (post.permalink == permalink)
-            return &post;
-    }
-    return nullptr;
-}
-
 // Reads one description object; the first problem ends the parse with its place named.
 class Reader {
   public:
@@ -338,8 +330,15 @@ class Reader {
         if (!number(object, "id", collection.id, 0, 9e15, where) ||
             !text(object, "name", collection.name, where) ||
             !text(object, "description", collection.description, where) ||
-            !text(object, "tags", collection.tags, where))
+            !text(object, "tags", collection.tags, where) ||
+            !text(object, "cover", collection.cover, where))
             return false;
+        if (!collection.cover.empty()) {
+            const Post* cover = PostNamed(blog, collection.cover);
+            if (!cover || cover->pictures.empty())
+                return fail(where,
+                            "cover: the blog has no post " + collection.cover + " with a picture");
+        }
         if (!object.contains("posts"))
             return true;
         std::vector<std::string> permalinks;
@@ -530,6 +529,14 @@ std::int64_t PostId(const Post& post) {
             return static_cast<std::int64_t>(id);
     }
     return static_cast<std::int64_t>(SeedOf(permalink) % 1000000000);
+}
+
+const Post* PostNamed(const Blog& blog, const std::string& permalink) {
+    for (const Post& post : blog.posts) {
+        if (post.permalink == permalink)
+            return &post;
+    }
+    return nullptr;
 }
 
 const Blog* BlogNamed(const Site& site, const std::string& name) {

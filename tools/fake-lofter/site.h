@@ -76,6 +76,9 @@ struct Collection {
     // The posts' permalinks in the collection's order; nullopt: every post of the blog, oldest
     // first.
     std::optional<std::vector<std::string>> permalinks;
+    // The permalink of a post of the blog whose first picture is the collection's cover; empty:
+    // the collection has none.
+    std::string cover;
 };
 
 struct Blog {
@@ -171,6 +174,9 @@ std::vector<const Post*> CollectionPosts(const Blog& blog, const Collection& col
 // service's permalinks (and DefaultPermalink) are made; for a permalink of another shape, a
 // stable number of its own.
 std::int64_t PostId(const Post& post);
+
+// The blog's post of that permalink; null when it has none.
+const Post* PostNamed(const Blog& blog, const std::string& permalink);
 
 // The site's blog of that name; null when it has none.
 const Blog* BlogNamed(const Site& site, const std::string& name);
