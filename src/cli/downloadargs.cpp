@@ -93,6 +93,10 @@ class Reader {
             parsed_.oneAlbumAtATime = true;
             return true;
         }
+        if (arg == QLatin1String("--epub")) {
+            parsed_.makeBook = true;
+            return true;
+        }
         if (arg == QLatin1String("--no-album-folder")) {
             addOverride([](ST_DOWNPARAM&, ST_SAVEPARAM& save) { save.albumFolderMode = 1; });
             return true;

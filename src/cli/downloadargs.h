@@ -22,6 +22,7 @@ struct DownloadArgs {
     std::vector<std::pair<int, int>> albumRanges; // grid numbers, first and last; empty: all
     std::vector<Override> overrides;
     bool oneAlbumAtATime = false; // --one-album-at-a-time
+    bool makeBook = false;        // --epub: a book of each address's albums after its download
     AlbumFilter filter{};         // --since, --tag, ...: the albums taken must pass it
 };
 

@@ -26,11 +26,13 @@ const char* const usage =
     "           [--prefix T] [--suffix T] [--replace FROM --with TO] [--album-prefix T]\n"
     "           [--album-suffix T]\n"
     "           [--no-album-folder] [--list-only] [--orig-names] [--fix-format] [--fix-order]\n"
-    "           [--skip-downloaded] [--original|--no-original] [--one-album-at-a-time]\n"
+    "           [--skip-downloaded] [--original|--no-original] [--one-album-at-a-time] [--epub]\n"
     "           [--since YYYY-MM-DD] [--until YYYY-MM-DD] [--type TYPES] [--tag T]...\n"
     "           [--exclude-tag T]... [--min-hot N] [--name WORD]\n"
     "Albums overlap: the next albums' pictures fill the threads an album leaves free;\n"
     "--one-album-at-a-time starts an album only once the one before has ended.\n"
+    "--epub makes one EPUB book of each address's albums after its download, in the\n"
+    "listing's folder as NAME.epub: a collection in its author's order, others oldest first.\n"
     "URL is a blog, a tag, a collection, a post or the signed-in user's likes (skylark-cli\n"
     "--help names the forms); --likes BLOG takes the posts the blog liked instead.\n"
     "Several URLs, or --input-file FILE (one address a line, UTF-8; empty lines and lines\n"
@@ -71,6 +73,8 @@ QString RunFailures(const DownloadTally& tally, PageFailure listFailure, bool to
         failures << QStringLiteral("%1 pictures failed").arg(tally.failed);
     if (tally.cutTexts > 0)
         failures << QStringLiteral("%1 post texts not whole").arg(tally.cutTexts);
+    if (tally.failedBooks > 0)
+        failures << QStringLiteral("the book could not be written");
     if (failures.isEmpty() && told)
         failures << QStringLiteral("see the messages above");
     return failures.join(QStringLiteral(", "));
@@ -112,6 +116,8 @@ SourceResult DownloadSource(CliSession& session, const QString& url, const Downl
         return {EXIT_FAILED, QStringLiteral("the listing gives nothing the filter reads")};
     if (albums.empty()) {
         PrintNoneLeft();
+        if (parsed.makeBook || state.moreSettings.makeBook)
+            QTextStream(stderr) << "skylark-cli: no album, so no book\n";
         return {EXIT_DONE};
     }
 
@@ -121,6 +127,8 @@ SourceResult DownloadSource(CliSession& session, const QString& url, const Downl
         apply(settings.down, settings.save);
     if (parsed.oneAlbumAtATime)
         settings.more.oneAlbumAtATime = true;
+    if (parsed.makeBook)
+        settings.more.makeBook = true;
 
     ProgressWindow window;
     PoolControl control;

@@ -48,7 +48,8 @@ int RunSettingsCommand(const QStringList& args, const GlobalOptions& options) {
         << "apiIntervalMs: " << session.state.moreSettings.apiIntervalMs << '\n'
         << "pauseAfterRead: " << int(session.state.moreSettings.pauseAfterRead) << '\n'
         << "limitRateKBps: " << session.state.moreSettings.limitRateKBps << '\n'
-        << "saveText: " << int(session.state.moreSettings.saveText) << '\n';
+        << "saveText: " << int(session.state.moreSettings.saveText) << '\n'
+        << "epub: " << int(session.state.moreSettings.makeBook) << '\n';
     PrintRecentList(out, "recentUrls", data.recentUrls);
     PrintRecentList(out, "recentPaths", data.recentPaths);
     return 0;

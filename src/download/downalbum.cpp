@@ -50,7 +50,7 @@ DownloadTally ListPictures(const AppState& state, int albumIndex) {
     return {count, WriteDownloadList(jobs, jobs.folder + listName) ? 0 : count};
 }
 
-DownloadTally FinishAlbum(const PicPool& pool, const JobSettings& settings) {
+DownloadTally FinishAlbum(const PicPool& pool, const JobSettings& settings, QStringList* files) {
     ST_PICJOBLIST jobs = pool.jobs;
     const uint32_t count = uint32_t(jobs.count());
     const uint32_t failed = pool.failed();
@@ -70,5 +70,11 @@ DownloadTally FinishAlbum(const PicPool& pool, const JobSettings& settings) {
         FixFormatStep(jobs);
     if (settings.save.options & OPT_FIXORDER)
         FixOrderStep(jobs);
+    if (files) {
+        for (const QString& name : jobs.fileNames)
+            files->append(jobs.folder + name);
+        for (const auto& [job, why] : pool.failures())
+            (*files)[job].clear();
+    }
     return {count, failed};
 }

@@ -38,5 +38,7 @@ DownloadTally ListPictures(const AppState& state, int albumIndex);
 
 // The after-steps of an album whose pictures have ended: its failed list, its record, and the
 // format and order fixes. An album cut off by a stop before all its pictures ended keeps an
-// earlier run's failed list and record.
-DownloadTally FinishAlbum(const PicPool& pool, const JobSettings& settings);
+// earlier run's failed list and record. files, when given, gets the file of each of its pictures
+// as the fixes left it, in the post's order, empty where none was saved.
+DownloadTally FinishAlbum(const PicPool& pool, const JobSettings& settings,
+                          QStringList* files = nullptr);

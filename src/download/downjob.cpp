@@ -6,6 +6,7 @@
 #include "download/folderpath.h"
 #include "download/pathfit.h"
 #include "download/poolcontrol.h"
+#include "download/runbook.h"
 #include "model/jobthread.h"
 #include "model/jobwindow.h"
 #include "settings/extsettings.h"
@@ -58,6 +59,18 @@ int KnownPictures(const AppState& state, const std::vector<int>& selection) {
             known += int(listed->size());
     }
     return known;
+}
+
+// "生成电子书" after the run, of the albums it took; a run that downloaded nothing has nothing to
+// show in one.
+BookOutcome BookStep(const AppState& state, const DownloadRequest& request,
+                     const std::vector<int>& selection, const AlbumFiles& files, bool stopped,
+                     const QString& folder) {
+    if (stopped)
+        return {.problem = QStringLiteral("下载已终止，未生成电子书")};
+    if (request.settings.save.options & OPT_THUNDERONLY)
+        return {.problem = QStringLiteral("只生成下载列表时不生成电子书")};
+    return WriteRunBook(state, selection, files, folder);
 }
 
 } // namespace
@@ -124,8 +137,18 @@ DownloadTally DownJobFunc(AppState& state, PoolControl& control, JobWindow& wind
         window.messageBox(NoAlbumSelectedMessage());
 
     RunEnd end;
-    end.tally = DownloadAlbums(state, control, window, request.settings, selection);
+    const bool makeBook = request.settings.more.makeBook;
+    state.run.nameKeptPictures = makeBook;
+    AlbumFiles files;
+    end.tally = DownloadAlbums(state, control, window, request.settings, selection,
+                               makeBook ? &files : nullptr);
     end.stopped = state.run.downState == DOWN_ABORT;
+    if (makeBook) {
+        end.book = BookStep(state, request, selection, files, end.stopped, path);
+        end.tally.failedBooks = end.book->failed ? 1 : 0;
+        if (end.book->failed)
+            window.messageBox(end.book->problem);
+    }
     RemoveEmptyFolders(state.run.madeFolders);
     if (end.tally.pictures > 0 && (request.settings.save.options & OPT_OPENFOLDER))
         end.folderToOpen = jobs.folder;

@@ -41,6 +41,7 @@ struct PendingAlbum {
     QString folder;
     std::shared_ptr<PicPool> pool{}; // null when nothing of it downloads
     AlbumResult result{};            // what it came to, when nothing of it downloads
+    QStringList keptFiles{};         // its pictures already on disk, when the run names them
     // Told once it has finished: why the run ends here.
     QString message{};
     std::optional<SignInNeed> signIn{};
@@ -49,7 +50,7 @@ struct PendingAlbum {
 class RunDriver {
   public:
     RunDriver(AppState& state, PoolControl& control, JobWindow& window, const JobSettings& settings,
-              const std::vector<int>& selection)
+              const std::vector<int>& selection, AlbumFiles* albumFiles)
         : state_(state)
         , window_(window)
         , settings_(settings)
@@ -60,7 +61,8 @@ class RunDriver {
         , prefetch_(std::chrono::milliseconds(settings.more.pageIntervalMs),
                     [this] { dispatcher_.news(); })
         , run_{control, window, settings, prefetch_}
-        , rate_(RunRate(settings.more)) {}
+        , rate_(RunRate(settings.more))
+        , albumFiles_(albumFiles) {}
 
     DownloadTally run() {
         for (;;) {
@@ -173,6 +175,8 @@ class RunDriver {
         MarkRunning(state_.run.downState);
         PendingAlbum album{albumIndex, AlbumFolder(jobs.folder, settings_.save, record)};
         const PageFailure failure = CollectPictures(state_, run_, albumIndex);
+        for (const QString& name : jobs.keptFileNames)
+            album.keptFiles.append(jobs.folder + name);
         album.result = Collected(albumIndex, failure, album.pool);
         rateLimitedInRow_ = failure == PageFailure::RateLimited ? rateLimitedInRow_ + 1 : 0;
         if (failure == PageFailure::SignInNeeded) {
@@ -217,11 +221,12 @@ class RunDriver {
         while (!pending_.empty()) {
             PendingAlbum& album = pending_.front();
             QList<PictureFault> faults;
+            QStringList files;
             if (album.pool) {
                 const std::shared_ptr<PicPool> ended = dispatcher_.takeEnded();
                 if (!ended)
                     return;
-                album.result.tally = FinishAlbum(*ended, settings_);
+                album.result.tally = FinishAlbum(*ended, settings_, &files);
                 if (ended->completed() < album.result.tally.pictures)
                     album.result.failure = PageFailure::Stopped;
                 for (const auto& [job, fault] : ended->failures())
@@ -230,6 +235,8 @@ class RunDriver {
             const bool textCut = album.result.failure == PageFailure::None && !savePostText(album);
             if (textCut)
                 ++album.result.tally.cutTexts;
+            if (albumFiles_)
+                albumFiles_->insert(album.albumIndex, files + album.keptFiles);
             tally_ += album.result.tally;
             window_.albumFinished({album.albumIndex, album.result.failure,
                                    album.result.tally.pictures, album.result.tally.failed,
@@ -266,6 +273,7 @@ class RunDriver {
     PostPrefetch prefetch_; // after the dispatcher: its reading tells the dispatcher's waiter
     RunContext run_;
     const std::shared_ptr<TransferRate> rate_;
+    AlbumFiles* const albumFiles_;
     std::deque<PendingAlbum> pending_;
     DownloadTally tally_;
     int next_ = 0; // the position in the selection of the next album to collect
@@ -277,8 +285,9 @@ class RunDriver {
 } // namespace
 
 DownloadTally DownloadAlbums(AppState& state, PoolControl& control, JobWindow& window,
-                             const JobSettings& settings, const std::vector<int>& selection) {
-    return RunDriver(state, control, window, settings, selection).run();
+                             const JobSettings& settings, const std::vector<int>& selection,
+                             AlbumFiles* albumFiles) {
+    return RunDriver(state, control, window, settings, selection, albumFiles).run();
 }
 
 void MarkRunning(std::atomic<uint8_t>& downState) {

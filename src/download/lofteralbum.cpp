@@ -27,7 +27,7 @@ void OfferLofterPictures(AppState& state, JobWindow& window, const ST_SAVEPARAM&
     const QString headers = LofterPictureHeaders(state.listed.albumList.at(albumIndex).pageUrl);
     const bool original = params.options & OPT_ORIGINALPIC;
     for (const QString& address : addresses) {
-        const QString description = QStringLiteral("图片%1").arg(state.run.picJobs.count() + 1);
+        const QString description = QStringLiteral("图片%1").arg(state.run.picJobs.offered() + 1);
         AddPictureJob(state, window, params, NormalPictureAddress(address, original), description,
                       headers, albumIndex);
         const uint8_t downState = state.run.downState;
@@ -54,7 +54,8 @@ bool OfferAlbumPictures(AppState& state, JobWindow& window, const ST_SAVEPARAM& 
         // The archive lists neither tags nor heat; the filters and the grid read them once known.
         if (const std::optional<PostFacts> facts = LofterPostPageFacts(page.text))
             LearnPostFacts(album, *facts);
-        if (settings.saveText && !album.text)
+        // A book shows the text too.
+        if ((settings.saveText || settings.makeBook) && !album.text)
             album.text = LofterPostPageText(page.text, pictures, album.title);
         return true;
     }

@@ -132,7 +132,7 @@ void AddPictureJob(AppState& state, JobWindow& window, const ST_SAVEPARAM& param
                    int albumIndex) {
     const ST_PERLISTRECORD& album = state.listed.albumList.at(albumIndex);
     ST_PICJOBLIST& jobs = state.run.picJobs;
-    const int count = jobs.count();
+    const int count = jobs.offered();
 
     QString name = FieldText(params.filePrefix) +
                    BaseName(params, album, address, description, count) +
@@ -145,8 +145,14 @@ void AddPictureJob(AppState& state, JobWindow& window, const ST_SAVEPARAM& param
         EnterAlbumFolder(state, params, album);
     const QString fileName = UnusedFileName(state, name, address);
 
-    if ((params.options & OPT_SKIPDOWNLOADED) &&
-        IsRecorded(state, address, params.options & OPT_ORIGINALPIC)) {
+    if (!jobs.keptFileNames.isEmpty() ||
+        ((params.options & OPT_SKIPDOWNLOADED) &&
+         IsRecorded(state, address, params.options & OPT_ORIGINALPIC))) {
+        if (state.run.nameKeptPictures) {
+            jobs.keptFileNames.append(fileName);
+            state.run.givenNames.add(jobs.folder, fileName);
+            return;
+        }
         // Only a running album ends here; a stop the window asked for stays.
         uint8_t running = DOWN_RUNNING;
         state.run.downState.compare_exchange_strong(running, DOWN_ALBUMDONE);

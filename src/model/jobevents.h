@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // What the jobs tell their front-end, as values: the front-end decides how to show them.
 
@@ -99,6 +100,7 @@ struct DownloadTally {
     uint32_t failed = 0;
     uint32_t failedAlbums = 0;
     uint32_t cutTexts = 0;     // post texts that could not be read whole
+    uint32_t failedBooks = 0;  // books the settings asked for that could not be written
     bool signInNeeded = false; // the run ended because the service wants a signed-in visitor
 
     DownloadTally& operator+=(const DownloadTally& other) {
@@ -106,13 +108,22 @@ struct DownloadTally {
         failed += other.failed;
         failedAlbums += other.failedAlbums;
         cutTexts += other.cutTexts;
+        failedBooks += other.failedBooks;
         signInNeeded |= other.signInNeeded;
         return *this;
     }
+};
+
+// The book a run was asked to make of its albums.
+struct BookOutcome {
+    QString path{};      // the book written; empty when there is none
+    QString problem{};   // why there is none, told to the user
+    bool failed = false; // it could have been made but was not written
 };
 
 struct RunEnd {
     DownloadTally tally{};
     bool stopped = false;
     QString folderToOpen{}; // the save folder when the settings ask to open it; else empty
+    std::optional<BookOutcome> book{}; // when the settings ask for one
 };

@@ -23,6 +23,17 @@ struct DateWindow {
     bool open() const { return fromMs == 0 && toMs == 0; }
 };
 
+// What a listing tells of its source as a whole, for a book of its posts.
+struct SourceFacts {
+    bool authorsOrder = false; // a collection: its posts come in the order its author gave
+    QString title;             // the collection's name, the tag, the blog's title
+    QString identifier;        // the same for every listing of the source
+    QString author;            // a collection's
+    QString description;       // a collection's
+    QStringList tags;          // a collection's, or the tag listed
+    QString coverUrl;          // a collection's cover picture
+};
+
 // What a listing found: the blog's names and its albums. The list job writes it while it runs;
 // afterwards the window and the download run read it.
 struct ListedBlog {
@@ -38,4 +49,5 @@ struct ListedBlog {
     // The listing came to stopAt's post, or past the window's start, and ended there.
     bool reachedStop = false;
     int postCount = -1; // how many posts the service says a collection holds
+    SourceFacts source{};
 };

@@ -16,6 +16,7 @@ void ST_PICJOBLIST::clear() {
     urls.clear();
     fileNames.clear();
     headerTexts.clear();
+    keptFileNames.clear();
 }
 
 void ST_PICJOBLIST::append(const QString& url, const QString& fileName, const QString& headerText) {

@@ -11,8 +11,13 @@ struct ST_PICJOBLIST {
     QStringList fileNames;
     QStringList headerTexts;
     QString folder; // ends with "/"
+    // The pictures the folder's record says are on disk already, from the one it names on, named
+    // as the run would name them; only a run that names them (RunState::nameKeptPictures).
+    QStringList keptFileNames;
 
     int count() const { return int(urls.size()); }
+    // The album's pictures offered so far, those kept included: the next one's place in the post.
+    int offered() const { return count() + int(keptFileNames.size()); }
     void clear();
     void append(const QString& url, const QString& fileName, const QString& headerText);
 };

@@ -18,4 +18,7 @@ struct RunState {
     GivenNames givenNames;   // every name the run has given, per folder
     QString recordedUrl;     // the first picture of the last run into the album's folder
     QStringList madeFolders; // the folders the run made, in the order it made them
+    // In the skip mode, name the pictures already on disk rather than end the album at the first:
+    // a book shows them all.
+    bool nameKeptPictures = false;
 };

@@ -16,6 +16,7 @@ const QString oneAlbumKey = QStringLiteral("download/oneAlbumAtATime");
 const QString gridColumnsKey = QStringLiteral("grid/columns");
 const QString readPauseKey = QStringLiteral("download/pauseAfterRead");
 const QString saveTextKey = QStringLiteral("download/saveText");
+const QString makeBookKey = QStringLiteral("download/epub");
 const QString limitRateKey = QStringLiteral("download/limitRateKBps");
 
 // The value under key when it is a whole number from min to max; otherwise fallback.
@@ -49,6 +50,7 @@ ST_MORESETTINGS LoadMoreSettings(const QString& workFolder) {
     settings.pauseAfterRead = ReadNumber(file, readPauseKey, 0, 1, 1) == 1;
     settings.limitRateKBps = ReadNumber(file, limitRateKey, 0, LIMIT_RATE_MAX_KBPS, 0);
     settings.saveText = ReadNumber(file, saveTextKey, 0, 1, 0) == 1;
+    settings.makeBook = ReadNumber(file, makeBookKey, 0, 1, 0) == 1;
     settings.gridColumns = ReadNumber(file, gridColumnsKey, 0, 15, 0);
     return settings;
 }
@@ -67,6 +69,7 @@ bool SaveMoreSettings(const ST_MORESETTINGS& settings, const QString& workFolder
     file.setValue(readPauseKey, int(settings.pauseAfterRead));
     file.setValue(limitRateKey, settings.limitRateKBps);
     file.setValue(saveTextKey, int(settings.saveText));
+    file.setValue(makeBookKey, int(settings.makeBook));
     file.setValue(gridColumnsKey, settings.gridColumns);
     file.sync();
     return file.status() == QSettings::NoError;

@@ -33,6 +33,8 @@ struct ST_MORESETTINGS {
     // "保存帖子文字": each downloaded album's post, its facts and its text, in a text file
     // beside its pictures.
     bool saveText = false;
+    // "生成电子书": after a download, one EPUB book of the run's posts in the listing's folder.
+    bool makeBook = false;
     // The grid's columns beside the Part's that the user chose to see: a bit for each of
     // 发布时间, 类型, 热度 and 标签, in that order.
     int gridColumns = 0;

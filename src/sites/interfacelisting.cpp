@@ -24,6 +24,8 @@ int InterfaceListing::albums() const {
 }
 
 void InterfaceListing::nameFolder(const QString& name) {
+    if (state_.listed.source.title.isEmpty())
+        state_.listed.source.title = name.trimmed();
     state_.listed.blogFolder = name;
     CleanFileName(state_.listed.blogFolder, CLEAN_FALLBACK_TIME, true);
 }

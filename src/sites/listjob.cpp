@@ -144,6 +144,7 @@ PageFailure GetListFunc(AppState& state, JobWindow& window, const ListRequest& r
     state.listed.window = request.window;
     state.listed.reachedStop = false;
     state.listed.postCount = -1;
+    state.listed.source = SourceFactsOf(request.source);
 
     const Source& source = request.source;
     if (source.address.isEmpty()) {
@@ -162,6 +163,9 @@ PageFailure GetListFunc(AppState& state, JobWindow& window, const ListRequest& r
         end.reason = PageFailure::None;
     else if (end.reason == PageFailure::None && state.listState == LIST_STOP)
         end.reason = PageFailure::Stopped;
+    // The folder is named as the source is: the collection's name, the tag, the blog's title.
+    if (state.listed.source.title.isEmpty())
+        state.listed.source.title = state.listed.blogFolder.trimmed();
     CleanFolderName(state.listed.blogFolder);
     CleanFolderName(state.listed.blogSubFolder);
 

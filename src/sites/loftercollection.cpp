@@ -1,8 +1,10 @@
 #include "sites/loftercollection.h"
 
+#include "model/htmlentities.h"
 #include "model/jobwindow.h"
 #include "settings/moresettings.h"
 #include "sites/interfacelisting.h"
+#include "sites/jsontext.h"
 #include "sites/lofteraddress.h"
 #include "state/appstate.h"
 
@@ -61,6 +63,7 @@ class CollectionReader {
                 qint64(collection.value(QLatin1String("postCount")).toDouble(-1));
             if (offset == start) {
                 listing_.nameFolder(collection.value(QLatin1String("name")).toString());
+                TakeFacts(collection, reply.body.value(QLatin1String("blogInfo")).toObject());
                 state_.listed.postCount = int(std::clamp<qint64>(postCount, -1, INT_MAX));
                 if (start > 0 && postCount >= 0 && postCount < start) {
                     start = 0;
@@ -79,6 +82,27 @@ class CollectionReader {
             if (listing_.seen() == before ||
                 (postCount >= 0 && start + listing_.seen() >= postCount))
                 return PageFailure::None;
+        }
+    }
+
+    // What a book of the collection says of it.
+    void TakeFacts(const QJsonObject& collection, const QJsonObject& blog) {
+        const auto text = [](const QJsonObject& object, const char* field) {
+            return DecodeCharacterReferences(object.value(QLatin1String(field)).toString());
+        };
+        SourceFacts& facts = state_.listed.source;
+        facts.title = text(collection, "name");
+        facts.author = text(blog, "blogNickName");
+        facts.description = text(collection, "description");
+        facts.coverUrl = collection.value(QLatin1String("coverUrl")).toString().trimmed();
+        // An array, or the tags as one text, as posts give theirs.
+        const QJsonValue tags = collection.value(QLatin1String("tags"));
+        facts.tags.clear();
+        for (const QJsonValue& tag : ArrayInText(tags))
+            facts.tags.append(DecodeCharacterReferences(tag.toString()));
+        if (facts.tags.isEmpty()) {
+            for (const QString& tag : text(collection, "tags").split(u',', Qt::SkipEmptyParts))
+                facts.tags.append(tag.trimmed());
         }
     }
 

@@ -64,3 +64,32 @@ Source ReadSource(const QString& typed, bool likes) {
         source.blogAddress = BlogAddressOf(source.address);
     return source;
 }
+
+SourceFacts SourceFactsOf(const Source& source) {
+    SourceFacts facts;
+    QString blog = source.blogAddress;
+    blog.chop(1);
+    switch (source.kind) {
+    case Source::Blog:
+    case Source::Post:
+        facts.identifier = QStringLiteral("lofter:blog:") + blog;
+        break;
+    case Source::Tag:
+        facts.identifier = QStringLiteral("lofter:tag:") + source.named.tag;
+        facts.tags = {source.named.tag};
+        break;
+    case Source::Collection:
+        facts.identifier = QStringLiteral("lofter:collection:") + source.named.collectionId;
+        facts.authorsOrder = true;
+        break;
+    case Source::BlogLikes:
+        facts.identifier = QStringLiteral("lofter:likes:") + blog;
+        break;
+    case Source::MyLikes:
+        facts.identifier = QStringLiteral("lofter:mylikes");
+        break;
+    case Source::None:
+        break;
+    }
+    return facts;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/listedblog.h"
 #include "sites/lofteraddress.h"
 
 #include <QString>
@@ -26,3 +27,7 @@ struct Source {
 
 // Reads the address as "获取相册" takes it, or with likes as "获取喜欢" does.
 Source ReadSource(const QString& typed, bool likes = false);
+
+// What is known of the source before it is listed: its identifier, its order, and a tag's
+// name; the listing adds the rest.
+SourceFacts SourceFactsOf(const Source& source);

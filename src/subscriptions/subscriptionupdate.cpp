@@ -93,6 +93,8 @@ void DownloadAll(AppState& state, PoolControl& control, SourceTally& window, Job
     std::iota(all.begin(), all.end(), 0);
     settings.save.options |= OPT_SKIPDOWNLOADED;
     settings.save.options &= uint16_t(~OPT_OPENFOLDER);
+    // The run holds the new posts of many sources: no one book is theirs.
+    settings.more.makeBook = false;
     state.listed.blogFolder.clear();
     DownJobFunc(state, control, window,
                 {.savePath = saveTo,

@@ -154,7 +154,7 @@ TEST_F(SettingsDialogTest, DownSetTakesTheRateLimitAndTheReadPause) {
     }
 }
 
-TEST_F(SettingsDialogTest, DownSetChoosesTheListSourceVideosAndAlbumOrder) {
+TEST_F(SettingsDialogTest, DownSetChoosesTheListSourceVideosAlbumOrderAndBook) {
     ST_DOWNPARAM record = kOldDown;
     ST_MORESETTINGS more;
     CDlgDownSet dialog(record, more);
@@ -167,10 +167,15 @@ TEST_F(SettingsDialogTest, DownSetChoosesTheListSourceVideosAndAlbumOrder) {
     EXPECT_EQ(oneAlbum->text(), u"逐个相册下载"_qs);
     EXPECT_FALSE(oneAlbum->isChecked());
     oneAlbum->setChecked(true);
+    auto* book = static_cast<QCheckBox*>(dialog.control(CDlgDownSet::IDC_EPUB));
+    EXPECT_EQ(book->text(), u"生成电子书"_qs);
+    EXPECT_FALSE(book->isChecked());
+    book->setChecked(true);
     static_cast<QPushButton*>(dialog.control(CDlgDownSet::IDC_OK))->click();
     EXPECT_EQ(more.listSource, LIST_SOURCE_WEB);
     EXPECT_TRUE(more.downloadVideos);
     EXPECT_TRUE(more.oneAlbumAtATime);
+    EXPECT_TRUE(more.makeBook);
 }
 
 TEST_F(SettingsDialogTest, DownSetClosedWithEscapeAfterAnErrorKeepsTheRecord) {

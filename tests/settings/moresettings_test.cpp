@@ -21,11 +21,13 @@ TEST(MoreSettings, AMissingFileGivesTheDefaultsAndSavedValuesComeBack) {
     EXPECT_FALSE(defaults.oneAlbumAtATime);
     EXPECT_TRUE(defaults.pauseAfterRead);
     EXPECT_EQ(defaults.limitRateKBps, 0);
+    EXPECT_FALSE(defaults.makeBook);
 
     ST_MORESETTINGS edited{.pageIntervalMs = 0, .lowSpeedBytesPerSec = 0, .lowSpeedSec = 5};
     edited.oneAlbumAtATime = true;
     edited.pauseAfterRead = false;
     edited.limitRateKBps = 2000;
+    edited.makeBook = true;
     ASSERT_TRUE(SaveMoreSettings(edited, Folder(dir)));
     const ST_MORESETTINGS read = LoadMoreSettings(Folder(dir));
     EXPECT_EQ(read.pageIntervalMs, 0);
@@ -34,6 +36,7 @@ TEST(MoreSettings, AMissingFileGivesTheDefaultsAndSavedValuesComeBack) {
     EXPECT_TRUE(read.oneAlbumAtATime);
     EXPECT_FALSE(read.pauseAfterRead);
     EXPECT_EQ(read.limitRateKBps, 2000);
+    EXPECT_TRUE(read.makeBook);
 }
 
 // A value a hand or a damaged file put out of range is the default again, not a broken run.

@@ -13,14 +13,35 @@
 
 namespace {
 
-const QStringList firstRunLines = {
-    "threadCount: 5",   "timeoutSec: 30",       "minSizeK: 0",        "maxSizeK: 0",
-    "options: 0x0200",  "nameBase: 0",          "albumFolderMode: 0", "filePrefix: ",
-    "fileSuffix: ",     "replaceFrom: ",        "replaceTo: ",        "albumPrefix: ",
-    "albumSuffix: ",    "pageIntervalMs: 3000", "apiIntervalMs: 0",   "pauseAfterRead: 1",
-    "limitRateKBps: 0", "saveText: 0",          "recentUrls[0]: ",    "recentUrls[1]: ",
-    "recentUrls[2]: ",  "recentUrls[3]: ",      "recentUrls[4]: ",    "recentPaths[0]: ",
-    "recentPaths[1]: ", "recentPaths[2]: ",     "recentPaths[3]: ",   "recentPaths[4]: "};
+const QStringList firstRunLines = {"threadCount: 5",
+                                   "timeoutSec: 30",
+                                   "minSizeK: 0",
+                                   "maxSizeK: 0",
+                                   "options: 0x0200",
+                                   "nameBase: 0",
+                                   "albumFolderMode: 0",
+                                   "filePrefix: ",
+                                   "fileSuffix: ",
+                                   "replaceFrom: ",
+                                   "replaceTo: ",
+                                   "albumPrefix: ",
+                                   "albumSuffix: ",
+                                   "pageIntervalMs: 3000",
+                                   "apiIntervalMs: 0",
+                                   "pauseAfterRead: 1",
+                                   "limitRateKBps: 0",
+                                   "saveText: 0",
+                                   "epub: 0",
+                                   "recentUrls[0]: ",
+                                   "recentUrls[1]: ",
+                                   "recentUrls[2]: ",
+                                   "recentUrls[3]: ",
+                                   "recentUrls[4]: ",
+                                   "recentPaths[0]: ",
+                                   "recentPaths[1]: ",
+                                   "recentPaths[2]: ",
+                                   "recentPaths[3]: ",
+                                   "recentPaths[4]: "};
 
 class SettingsCommandTest : public ::testing::Test {
   protected:

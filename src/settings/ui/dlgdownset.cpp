@@ -112,6 +112,10 @@ CDlgDownSet::CDlgDownSet(ST_DOWNPARAM& record, ST_MORESETTINGS& more, QWidget* p
     addCheckBox(IDC_SAVETEXT, QStringLiteral("保存帖子文字"), more.saveText,
                 QStringLiteral("在相册文件夹里另存“帖子.txt”：标题、作者、发布时间、地址、"
                                "标签和帖子的文字。"));
+    addCheckBox(
+        IDC_EPUB, QStringLiteral("生成电子书"), more.makeBook,
+        QStringLiteral("下载之后把这次下载的帖子做成一本 EPUB 电子书，保存在列表的文件夹里："
+                       "合集按作者的顺序，其他按发布时间从早到晚。"));
     auto* ok = new QPushButton(QStringLiteral("确 定"), this);
     ok->setDefault(true);
     controls_.insert(IDC_OK, ok);
@@ -157,6 +161,7 @@ void CDlgDownSet::OnOK() {
     more_.oneAlbumAtATime = static_cast<const QCheckBox*>(control(IDC_ONEALBUM))->isChecked();
     more_.pauseAfterRead = static_cast<const QCheckBox*>(control(IDC_READPAUSE))->isChecked();
     more_.saveText = static_cast<const QCheckBox*>(control(IDC_SAVETEXT))->isChecked();
+    more_.makeBook = static_cast<const QCheckBox*>(control(IDC_EPUB))->isChecked();
     more_.limitRateKBps = limitRate;
     accept();
 }

@@ -25,6 +25,7 @@ class CDlgDownSet : public QDialog {
         IDC_READPAUSE = 1011,
         IDC_APIINTERVAL = 1012,
         IDC_SAVETEXT = 1013,
+        IDC_EPUB = 1014,
         IDC_OK = 1023,
     };
 
