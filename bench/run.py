@@ -111,8 +111,13 @@ UPDATE = Scenario("update", f"update of {UPDATE_BLOGS} subscribed blogs, {UPDATE
                   "posts each", UPDATE_BLOGS * UPDATE_NEW_POSTS, 4, 15, source="app",
                   runners=(contenders.SKYLARK_UPDATE, contenders.CURL, contenders.CURL_CALLS))
 UPDATE_LIMIT = 1.2  # the update within this many times curl's pictures + listing calls
+# A long collection as one book: its chapters and pictures, and what the book may take.
+EPUB_CHAPTERS = 500
+EPUB_PICTURES = 2000
+EPUB_WALL_LIMIT_S = 10
+EPUB_RSS_LIMIT_MB = 100  # the whole process's peak, whatever the pictures weigh
 SECTIONS = (("micro",) + tuple(s.key for s in SCENARIOS + LINE_SCENARIOS)
-            + ("update", "listing", "listing-app", "listing-tag", "tag-window"))
+            + ("update", "listing", "listing-app", "listing-tag", "tag-window", "epub"))
 
 
 @dataclass
@@ -120,14 +125,17 @@ class Tools:
     cli: str
     fake_lofter: str
     microbench: str
+    epubbench: str
 
     @staticmethod
-    def of(build, micro=True):
-        """The programs in build; the micro-benchmarks' only when they are to run."""
+    def of(build, micro=True, epub=True):
+        """The programs in build; the benchmark programs' only when they are to run."""
         tools = Tools(cli=f"{build}/src/cli/skylark-cli",
                       fake_lofter=f"{build}/tools/fake-lofter/fake-lofter",
-                      microbench=f"{build}/bench/skylark_microbench")
-        for path in (tools.cli, tools.fake_lofter) + ((tools.microbench,) if micro else ()):
+                      microbench=f"{build}/bench/skylark_microbench",
+                      epubbench=f"{build}/bench/skylark_epubbench")
+        for path in ((tools.cli, tools.fake_lofter) + ((tools.microbench,) if micro else ())
+                     + ((tools.epubbench,) if epub else ())):
             if not os.access(path, os.X_OK):
                 sys.exit(f"run.py: {path} is missing; build with bench/run.sh")
         return tools
@@ -698,6 +706,37 @@ def listing_report(listings):
     return text, goals
 
 
+def run_epub(tools, runs, scratch):
+    """The table and goal of one long book: its time and the process's peak memory beside the
+    weight of its pictures, which are streamed from disk rather than held."""
+    results = []
+    for number in range(runs):
+        folder = fresh_dir(scratch, f"epub-{number}")
+        done = subprocess.run([tools.epubbench, str(EPUB_CHAPTERS), str(EPUB_PICTURES), folder],
+                              check=False, capture_output=True, text=True)
+        results.append(json.loads(done.stdout) if done.stdout.strip() else {"ok": False})
+        shutil.rmtree(folder, ignore_errors=True)
+    ok = all(r.get("ok") for r in results)
+    good = [r for r in results if r.get("ok")] or [{"wall_s": 0, "cpu_s": 0, "rss_peak_kb": 0,
+                                                    "rss_before_kb": 0, "picture_bytes": 0,
+                                                    "book_bytes": 0}]
+    wall = report.median([r["wall_s"] for r in good])
+    cpu = report.median([r["cpu_s"] for r in good])
+    peak_mb = max(r["rss_peak_kb"] for r in good) / 1024
+    before_mb = max(r["rss_before_kb"] for r in good) / 1024
+    pictures_mb = good[0]["picture_bytes"] / MB
+    text = report.table(["chapters", "pictures", "pictures' MB", "book MB", "all written",
+                         "wall s", "CPU s", "peak RSS MB", "peak RSS before the book MB"],
+                        [[EPUB_CHAPTERS, f"{EPUB_PICTURES:,}", f"{pictures_mb:.0f}",
+                          f"{good[0]['book_bytes'] / MB:.0f}", "yes" if ok else "NO",
+                          f"{wall:.2f}", f"{cpu:.2f}", f"{peak_mb:.0f}", f"{before_mb:.0f}"]])
+    goal = [f"book of {EPUB_CHAPTERS} chapters, {EPUB_PICTURES:,} pictures: < "
+            f"{EPUB_WALL_LIMIT_S} s, peak RSS < {EPUB_RSS_LIMIT_MB} MB",
+            f"{wall:.2f} s, {peak_mb:.0f} MB (pictures {pictures_mb:.0f} MB)",
+            report.met(ok and wall < EPUB_WALL_LIMIT_S and peak_mb < EPUB_RSS_LIMIT_MB)]
+    return text, [goal]
+
+
 # Each group runs in a process of its own: what a process allocated before changes how often
 # the kernel must hand it fresh pages, which weighs on the engine's CPU time per MB.
 MICRO_GROUPS = ("AddAlbum|Page|Archive", "FetchUrl|CurlEasy")
@@ -822,6 +861,15 @@ def run_sections(tools, sections, runs, scratch, with_wget=True):
                      "in the window a call at a time, plus the call that finds no more.\n\n"
                      + text)
         goals += found
+    if "epub" in sections:
+        progress(f"a book of {EPUB_CHAPTERS} chapters and {EPUB_PICTURES} pictures")
+        text, found = run_epub(tools, runs, scratch)
+        parts.append(f"## A long collection as one book (medians of {runs} runs)\n\n"
+                     "`skylark_epubbench` writes the pictures (60 to 240 KB, JPEG and PNG) "
+                     "and the chapters' text (2,000 characters each), then times the EPUB "
+                     "writer alone, as \"生成电子书\" runs it after a download: the pictures "
+                     "go from disk into the container as it is written.\n\n" + text)
+        goals += found
     if "listing" in sections:
         progress("listing")
         text, found = listing_report(run_listings(tools, runs, scratch))
@@ -845,7 +893,7 @@ def main():
     sections = args.only.split(",")
     for unknown in set(sections) - set(SECTIONS):
         sys.exit(f"run.py: no section {unknown}; sections: {', '.join(SECTIONS)}")
-    tools = Tools.of(os.path.abspath(args.build), "micro" in sections)
+    tools = Tools.of(os.path.abspath(args.build), "micro" in sections, "epub" in sections)
     # Kept afterwards: what a failed run printed stays there.
     scratch = os.path.join(os.path.abspath(args.build), "bench-scratch")
     shutil.rmtree(scratch, ignore_errors=True)

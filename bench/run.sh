@@ -3,7 +3,7 @@
 #   bench/run.sh [--runs N] [--no-wget]
 #                [--only micro,big,typical,one,memory,today,typical-app,small-app,big-web,big-app,
 #                        fast-5,fast-15,limit,tag,update,listing,listing-app,
-#                        listing-tag,tag-window]
+#                        listing-tag,tag-window,epub]
 # Installs what is missing (scripts/setup.sh), builds Release in build-bench, then runs
 # bench/run.py, which also writes the table to build-bench/bench-report.md.
 set -euo pipefail
@@ -16,6 +16,6 @@ command -v python3 >/dev/null || { echo "bench/run.sh: python3 is needed" >&2; e
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKYLARK_BENCH=ON \
     -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" \
-    --target skylark-cli fake-lofter skylark_microbench >&2
+    --target skylark-cli fake-lofter skylark_microbench skylark_epubbench >&2
 
 exec python3 "$root/bench/run.py" --build "$build" --report "$build/bench-report.md" "$@"
