@@ -15,7 +15,7 @@ scripts/test-package.sh
 # The core tests: the folders of the core's subsystems and of the fake service they use; the
 # window and browser tests (app/, login/) need the desktop and stay out. A TSan build is slow,
 # so only these test targets (and what they use) are built.
-core=(model net settings download sites subscriptions fake-lofter)
+core=(model net settings download ebook sites subscriptions fake-lofter)
 # QProcess starts the CLI with a vfork-like clone that shares the test's memory until it execs;
 # a thread the test's own server starts meanwhile looks to TSan like one the child started, and
 # TSan would end the test. The child does nothing but exec.
