@@ -202,8 +202,9 @@ void DlgJobWindow::runFinished(const RunEnd& end) {
     run([&] {
         setText(IDC_DOWNLOAD, QStringLiteral("下载"));
         lockForJob(downLockedControls, false);
-        setText(IDC_STATE1, RunEndText(end));
-        setText(IDC_STATE2, QString());
+        // The first label is narrow: the book has the second one.
+        setText(IDC_STATE1, RunTallyText(end));
+        setText(IDC_STATE2, end.book ? BookText(*end.book) : QString());
         if (!end.folderToOpen.isEmpty())
             OpenLocalPath(&dlg_, end.folderToOpen);
     });

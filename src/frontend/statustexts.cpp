@@ -70,17 +70,17 @@ QString PicturesDoneText(int done, int total) {
     return QStringLiteral("已下载%1/%2......").arg(done).arg(total);
 }
 
-namespace {
-
 QString BookText(const BookOutcome& book) {
     if (!book.path.isEmpty())
         return QStringLiteral("电子书：") + QFileInfo(book.path).fileName();
     return book.failed ? QStringLiteral("电子书未能写入") : book.problem;
 }
 
-} // namespace
-
 QString RunEndText(const RunEnd& end) {
+    return end.book ? RunTallyText(end) + u'，' + BookText(*end.book) : RunTallyText(end);
+}
+
+QString RunTallyText(const RunEnd& end) {
     const DownloadTally& tally = end.tally;
     QString text = end.stopped ? QStringLiteral("下载已终止") : QStringLiteral("下载完毕");
     if (tally.failedAlbums > 0)
@@ -89,8 +89,6 @@ QString RunEndText(const RunEnd& end) {
         text += QStringLiteral("，%1张失败").arg(tally.failed);
     if (tally.cutTexts > 0)
         text += QStringLiteral("，%1篇帖子文字不完整").arg(tally.cutTexts);
-    if (end.book)
-        text += u'，' + BookText(*end.book);
     return text;
 }
 

@@ -27,6 +27,10 @@ QString PicturesFoundText(int count);
 QString PicturesStartedText();
 QString PicturesDoneText(int done, int total);
 // "下载完毕" with what failed; a stopped run is not called done.
+QString RunTallyText(const RunEnd& end);
+// The book the run was asked for: its file's name, or why there is none.
+QString BookText(const BookOutcome& book);
+// Both in one line.
 QString RunEndText(const RunEnd& end);
 QString WaitText(WaitReason why, int seconds);
 

@@ -92,6 +92,12 @@ TEST_F(JobWindowTest, ARunShowsEachStepAndRestoresTheWindow) {
     events().runStarted({.albums = 2});
     events().runFinished({.tally = {.pictures = 1}, .stopped = true});
     EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("下载已终止"));
+
+    // The book has the second line: the first one is too narrow for both.
+    events().runStarted({.albums = 2});
+    events().runFinished({.tally = {.pictures = 1}, .book = BookOutcome{.path = "/书/合集.epub"}});
+    EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(Text(IDC_STATE2), QStringLiteral("电子书：合集.epub"));
 }
 
 // With albums overlapping, the window names the albums under way and counts the pictures of
