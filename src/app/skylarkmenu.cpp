@@ -4,13 +4,17 @@
 #include "controlids.h"
 #include "helppage.h"
 #include "login/dlgwebopen.h"
+#include "net/replyrecorder.h"
 #include "settings/moresettings.h"
 #include "settings/settingsfile.h"
 #include "settings/ui/dlgdownset.h"
 #include "settings/ui/dlgsaveset.h"
 #include "settings/ui/historycombobox.h"
+#include "settings/ui/messagebox.h"
 #include "skylarkdlg.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QUrl>
@@ -45,6 +49,7 @@ enum MenuId : int {
     ID_SUBSCRIBE = 32830,
     ID_SUBSCRIPTIONS = 32831,
     ID_UPDATEALL = 32832,
+    ID_SAVEREPLIES = 32833,
 };
 
 // Sites that own some toggles; in this program siteIndex is LOFTER, so those stay greyed.
@@ -175,6 +180,28 @@ void UpdateToggles(CSkylarkDlg& dlg, QMenu* menu) {
     }
 }
 
+// Every reply from now on goes into a folder of its own below the work folder, until the item is
+// turned off; the user is told where, to attach it to a bug report.
+void KeepRepliesFor(CSkylarkDlg& dlg, bool on) {
+    if (!on) {
+        KeepRepliesIn(QString());
+        return;
+    }
+    const QString folder = dlg.state().workFolder + QStringLiteral("replies/") +
+                           QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss");
+    if (!QDir().mkpath(folder)) {
+        ShowMessage(&dlg,
+                    QStringLiteral("无法创建文件夹“%1”").arg(QDir::toNativeSeparators(folder)));
+        return;
+    }
+    KeepRepliesIn(folder);
+    ShowMessage(
+        &dlg, QStringLiteral(
+                  "从现在起服务器的回复保存在“%1”，每个请求一个文件；Cookie 和登录信息"
+                  "写作 ***，图片内容不保存。重现问题后关闭此项，把这个文件夹打包附在问题反馈里。")
+                  .arg(QDir::toNativeSeparators(folder)));
+}
+
 void LoginMenu(CSkylarkDlg& dlg, QMenuBar* bar) {
     QMenu* menu = bar->addMenu(QStringLiteral("<登录>"));
     for (const Login& login : kLogins) {
@@ -228,6 +255,11 @@ void HelpMenus(CSkylarkDlg& dlg, QMenuBar* bar) {
     // Lists the posts the blog in the address box liked, as "获取相册" lists its own.
     QObject::connect(AddItem(tools, ID_GETLIKES, QStringLiteral("获取喜欢")), &QAction::triggered,
                      &dlg, [&dlg] { dlg.OnGetLikes(); });
+    QAction* keepReplies =
+        AddItem(tools, ID_SAVEREPLIES, QStringLiteral("保存服务器回复（排错用）"));
+    keepReplies->setCheckable(true);
+    QObject::connect(keepReplies, &QAction::toggled, &dlg,
+                     [&dlg](bool on) { KeepRepliesFor(dlg, on); });
     tools->addSeparator();
     // The maker's pages (manual, file tools, questions, feedback) are the help page the program
     // carries.

@@ -1,11 +1,14 @@
 #include "clisession.h"
 
 #include "cliworkfolder.h"
+#include "net/replyrecorder.h"
 #include "settings/moresettings.h"
 #include "settings/recentlists.h"
 #include "settings/settingsfile.h"
 #include "sites/listjob.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
@@ -27,7 +30,20 @@ bool CliSession::open(const GlobalOptions& options) {
 }
 
 bool CliSession::start(const GlobalOptions& options) {
-    return open(options) && LoadCookies(state.workFolder, options);
+    return open(options) && LoadCookies(state.workFolder, options) && keepReplies(options);
+}
+
+bool CliSession::keepReplies(const GlobalOptions& options) {
+    if (options.repliesFolder.isEmpty())
+        return true;
+    const QString folder = QFileInfo(options.repliesFolder).absoluteFilePath();
+    if (!QDir().mkpath(folder)) {
+        QTextStream(stderr) << "skylark-cli: cannot make the folder " << folder
+                            << " for --save-replies\n";
+        return false;
+    }
+    KeepRepliesIn(folder);
+    return true;
 }
 
 void CliSession::useSettings(const GlobalOptions& options) {

@@ -13,8 +13,8 @@ struct CliSession {
     // be used.
     bool open(const GlobalOptions& options);
 
-    // open, then the cookies of the work folder and of --cookies. False (told on stderr) when
-    // either cannot be used.
+    // open, then the cookies of the work folder and of --cookies, and --save-replies. False (told
+    // on stderr) when any cannot be used.
     bool start(const GlobalOptions& options);
 
     // Lists the address as "获取相册" does, or with likes the posts the blog liked as "获取喜欢"
@@ -31,4 +31,6 @@ struct CliSession {
   private:
     // The settings the global options give this run instead of those of the files.
     void useSettings(const GlobalOptions& options);
+    // --save-replies DIR: the folder made, every reply of the run is kept there.
+    bool keepReplies(const GlobalOptions& options);
 };

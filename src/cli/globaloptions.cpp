@@ -75,6 +75,7 @@ struct ValueOption {
 const ValueOption valueOptions[] = {
     {"--cookies", ReadName<&GlobalOptions::cookieFile>},
     {"--work-folder", ReadName<&GlobalOptions::workFolder>},
+    {"--save-replies", ReadName<&GlobalOptions::repliesFolder>},
     {"--page-interval", ReadPageInterval},
     {"--api-interval", ReadApiInterval},
     {"--source", ReadSource},

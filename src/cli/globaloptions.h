@@ -15,6 +15,7 @@ struct GlobalOptions {
     std::optional<int> limitRateKBps;  // --limit-rate KBPS; 0: no limit
     bool noReadPause = false;          // --no-read-pause
     bool saveText = false;             // --save-text
+    QString repliesFolder;             // --save-replies DIR
 };
 
 // Takes the global options out of args, wherever they stand; false with the reason in error

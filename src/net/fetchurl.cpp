@@ -1,6 +1,7 @@
 #include "net/fetchurl.h"
 
 #include "net/bodydecoding.h"
+#include "net/replyrecorder.h"
 
 #include <chrono>
 #include <thread>
@@ -35,7 +36,9 @@ void PauseBeforeRetry(const ST_URLREQUEST& request) {
 
 bool FetchUrl(const ST_URLREQUEST& request, CUrlResponse& response, unsigned fetchOptions) {
     for (unsigned attempt = 0; attempt < request.retries; ++attempt) {
-        if (response.Send(request, fetchOptions) && Accepted(request, response, fetchOptions))
+        const bool sent = response.Send(request, fetchOptions);
+        KeepReply(request, response);
+        if (sent && Accepted(request, response, fetchOptions))
             return true;
         if (Cancelled(request))
             return false;

@@ -1,11 +1,13 @@
 #include "appwindowtest.h"
 
 #include "aboutdlg.h"
+#include "net/replyrecorder.h"
 #include "settings/moresettings.h"
 #include "settings/ui/dlgdownset.h"
 #include "skylarkmenu.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,6 +165,21 @@ TEST_F(MenuTest, MenuBarHoldsTheEntriesInOrder) {
                                    u"<辅助功能>"_qs, QString(13, u' '), u"<帮助>"_qs}));
     EXPECT_EQ(Menu(u"<登录>"_qs)->actions().first()->text(), u"LOFTER"_qs);
     EXPECT_EQ(Menu(u"<登录>"_qs)->actions().size(), 13);
+}
+
+// The switch keeps replies in a folder of the work folder that it names, until it is turned off.
+TEST_F(MenuTest, SavingRepliesNamesItsFolderAndStopsWhenTurnedOff) {
+    QAction* keep = Item(32833);
+    ASSERT_TRUE(keep->isCheckable());
+    EXPECT_EQ(keep->text(), u"保存服务器回复（排错用）"_qs);
+    keep->trigger();
+    const QString folder = RepliesFolder();
+    EXPECT_TRUE(folder.startsWith(workFolder + u"replies/"_qs)) << folder.toStdString();
+    EXPECT_TRUE(QDir(folder).exists());
+    ASSERT_TRUE(WaitFor([this] { return !messages.isEmpty(); }));
+    EXPECT_TRUE(messages.last().contains(QDir::toNativeSeparators(folder)));
+    keep->trigger();
+    EXPECT_EQ(RepliesFolder(), QString());
 }
 
 TEST(QQZoneAddressTest, AddsANumberTypedIntoTheAddressBox) {
