@@ -38,6 +38,17 @@ QString LineText(const QString& text) {
     return XmlText(text).simplified();
 }
 
+// The texts as one-line texts, those that come to nothing left out.
+QStringList LineTexts(const QStringList& texts) {
+    QStringList lines;
+    for (const QString& text : texts) {
+        const QString line = LineText(text);
+        if (!line.isEmpty())
+            lines.append(line);
+    }
+    return lines;
+}
+
 class Document {
   public:
     Document()
@@ -98,19 +109,15 @@ QString ChapterTitle(const BookChapter& chapter, qsizetype index) {
 // Author and time, tags, and the post's address, each on its line under the title.
 void WriteChapterHead(Document& page, const BookChapter& chapter) {
     QXmlStreamWriter& xml = page.xml();
-    QStringList byline;
-    if (!LineText(chapter.author).isEmpty())
-        byline.append(LineText(chapter.author));
+    QStringList byline = LineTexts({chapter.author});
     if (chapter.publishTime > 0)
         byline.append(TimeText(chapter.publishTime));
     if (!byline.isEmpty()) {
         page.paragraph(QStringLiteral("byline"), byline.join(QStringLiteral(" · ")));
     }
     QStringList tags;
-    for (const QString& tag : chapter.tags) {
-        if (!LineText(tag).isEmpty())
-            tags.append(u'#' + LineText(tag));
-    }
+    for (const QString& tag : LineTexts(chapter.tags))
+        tags.append(u'#' + tag);
     if (!tags.isEmpty()) {
         page.paragraph(QStringLiteral("tags"), tags.join(u' '));
     }
@@ -197,17 +204,12 @@ QByteArray PackageDocument(const Book& book, const BookImages& images, const Boo
     const QString title = LineText(book.title);
     xml.writeTextElement(dcNamespace, QStringLiteral("title"),
                          title.isEmpty() ? QStringLiteral("LOFTER") : title);
-    for (const QString& creator : book.creators) {
-        if (!LineText(creator).isEmpty())
-            xml.writeTextElement(dcNamespace, QStringLiteral("creator"), LineText(creator));
-    }
-    if (!XmlText(book.description).trimmed().isEmpty())
-        xml.writeTextElement(dcNamespace, QStringLiteral("description"),
-                             XmlText(book.description).trimmed());
-    for (const QString& subject : book.subjects) {
-        if (!LineText(subject).isEmpty())
-            xml.writeTextElement(dcNamespace, QStringLiteral("subject"), LineText(subject));
-    }
+    for (const QString& creator : LineTexts(book.creators))
+        xml.writeTextElement(dcNamespace, QStringLiteral("creator"), creator);
+    if (const QString description = XmlText(book.description).trimmed(); !description.isEmpty())
+        xml.writeTextElement(dcNamespace, QStringLiteral("description"), description);
+    for (const QString& subject : LineTexts(book.subjects))
+        xml.writeTextElement(dcNamespace, QStringLiteral("subject"), subject);
     xml.writeTextElement(dcNamespace, QStringLiteral("language"), language);
     xml.writeStartElement(QStringLiteral("meta"));
     xml.writeAttribute(QStringLiteral("property"), QStringLiteral("dcterms:modified"));

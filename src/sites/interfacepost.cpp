@@ -30,12 +30,6 @@ QStringList ImageSources(const QString& html) {
     return addresses;
 }
 
-// A text field as the user reads it. Replies of the remote calls write references where the
-// interface writes characters.
-QString TextField(const QJsonObject& object, QLatin1StringView field) {
-    return DecodeCharacterReferences(object.value(field).toString());
-}
-
 QString TextOfHtml(const QString& html) {
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
     static const QRegularExpression lineEnd(QStringLiteral("<(?:br|/p|/div)[^>]*>"),
@@ -147,6 +141,10 @@ AppPost ReadAppPost(const QJsonObject& post, bool withVideos) {
     ReadPictures(post, withVideos, read);
     ReadText(post, read);
     return read;
+}
+
+QString TextField(const QJsonObject& object, QLatin1StringView field) {
+    return DecodeCharacterReferences(object.value(field).toString());
 }
 
 QStringList TagsOf(const QJsonObject& post) {

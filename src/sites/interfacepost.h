@@ -30,6 +30,10 @@ struct AppPost {
 // Reads one post object. Videos are taken as pictures only when withVideos is set.
 AppPost ReadAppPost(const QJsonObject& post, bool withVideos);
 
+// A text field as the user reads it: replies of the remote calls write character references
+// where the interface writes characters.
+QString TextField(const QJsonObject& object, QLatin1StringView field);
+
 // A post's tags: its "tagList" (an array, or one written as a JSON text), else its "tag" text
 // split at commas.
 QStringList TagsOf(const QJsonObject& post);

@@ -4,6 +4,7 @@
 #include "model/jobwindow.h"
 #include "settings/moresettings.h"
 #include "sites/interfacelisting.h"
+#include "sites/interfacepost.h"
 #include "sites/jsontext.h"
 #include "sites/lofteraddress.h"
 #include "state/appstate.h"
@@ -87,13 +88,10 @@ class CollectionReader {
 
     // What a book of the collection says of it.
     void TakeFacts(const QJsonObject& collection, const QJsonObject& blog) {
-        const auto text = [](const QJsonObject& object, const char* field) {
-            return DecodeCharacterReferences(object.value(QLatin1String(field)).toString());
-        };
         SourceFacts& facts = state_.listed.source;
-        facts.title = text(collection, "name");
-        facts.author = text(blog, "blogNickName");
-        facts.description = text(collection, "description");
+        facts.title = TextField(collection, QLatin1StringView("name"));
+        facts.author = TextField(blog, QLatin1StringView("blogNickName"));
+        facts.description = TextField(collection, QLatin1StringView("description"));
         facts.coverUrl = collection.value(QLatin1String("coverUrl")).toString().trimmed();
         // An array, or the tags as one text, as posts give theirs.
         const QJsonValue tags = collection.value(QLatin1String("tags"));
@@ -101,7 +99,8 @@ class CollectionReader {
         for (const QJsonValue& tag : ArrayInText(tags))
             facts.tags.append(DecodeCharacterReferences(tag.toString()));
         if (facts.tags.isEmpty()) {
-            for (const QString& tag : text(collection, "tags").split(u',', Qt::SkipEmptyParts))
+            const QString text = TextField(collection, QLatin1StringView("tags"));
+            for (const QString& tag : text.split(u',', Qt::SkipEmptyParts))
                 facts.tags.append(tag.trimmed());
         }
     }

@@ -115,12 +115,15 @@ TEST_F(BookRunTest, ACollectionIsABookInItsAuthorsOrderWithItsPicturesAndCover) 
     EXPECT_TRUE(QString::fromUtf8(book.entry("OEBPS/text/c4.xhtml")).contains("（图片2未能下载）"));
 }
 
-// A tag's posts come oldest first; a second run that skips what is on disk still shows it all.
+// A tag's posts come oldest first; a second run that skips what is on disk still shows it all,
+// a picture the first run renamed to its format included.
 TEST_F(BookRunTest, ATagIsABookOldestFirstAndAnIncrementalRunKeepsItsPictures) {
     fakelofter::Site site;
     site.blogs.push_back(Generated("sea", "5003", 6, 2, {"海"}));
+    site.blogs[0].posts[0].pictures[1].format = fakelofter::PictureFormat::Png;
     Serve(site);
-    ASSERT_EQ(Download(Base() + "tag/海", {"--skip-downloaded"}).exitCode, 0);
+    const QStringList incremental = {"--skip-downloaded", "--fix-format"};
+    ASSERT_EQ(Download(Base() + "tag/海", incremental).exitCode, 0);
     const QString path = saves.filePath("海/海.epub");
     EXPECT_EQ(EpubCheckFindings(path), QString());
     const EpubEntries first = ReadEpub(path);
@@ -131,7 +134,7 @@ TEST_F(BookRunTest, ATagIsABookOldestFirstAndAnIncrementalRunKeepsItsPictures) {
     EXPECT_TRUE(QString::fromUtf8(first.entry("OEBPS/content.opf")).contains(">lofter:tag:海<"));
 
     const int pictures = server->count(Hit::Picture);
-    ASSERT_EQ(Download(Base() + "tag/海", {"--skip-downloaded"}).exitCode, 0);
+    ASSERT_EQ(Download(Base() + "tag/海", incremental).exitCode, 0);
     EXPECT_EQ(server->count(Hit::Picture), pictures);
     const EpubEntries second = ReadEpub(path);
     EXPECT_EQ(second.names.filter("OEBPS/images/").size(), 12);

@@ -131,7 +131,7 @@ TEST_F(EpubFileTest, AMixedBookIsValidAndHoldsItsChaptersAndPicturesInOrder) {
     EXPECT_TRUE(first.contains("https://author.lofter.com/post/1a_2b"));
     // The text places the second picture; the others follow it, each where it failed a line.
     const QString second = QString::fromUtf8(book.entry("OEBPS/text/c2.xhtml"));
-    EXPECT_TRUE(second.contains("（图片1不是") == false);
+    EXPECT_FALSE(second.contains("（图片1"));
     EXPECT_LT(second.indexOf("图说"), second.indexOf("（图片2未能下载）"));
     EXPECT_LT(second.indexOf("（图片2未能下载）"), second.indexOf("../images/i2.png"));
     EXPECT_LT(second.indexOf("../images/i2.png"), second.indexOf("../images/i3.gif"));

@@ -1,6 +1,7 @@
 // A reply kept for a bug report hides every secret it carried.
 #include "net/replyrecorder.h"
 
+#include "localservers.h"
 #include "net/urlresponse.h"
 #include "support/qstringprinter.h"
 
@@ -8,23 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 namespace {
-
-QByteArray Gzip(const QByteArray& text) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(int(deflateBound(&stream, uLong(text.size()))), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = uInt(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return out;
-}
 
 TEST(ReplyRecord, HidesCookiesSignInsAndAuthorizationAndKeepsTheRest) {
     ST_URLREQUEST request(QStringLiteral("https://api.lofter.com/v1.1/x.api"), {}, 1000);
@@ -37,7 +22,7 @@ TEST(ReplyRecord, HidesCookiesSignInsAndAuthorizationAndKeepsTheRest) {
     response.headers = QStringLiteral("HTTP/1.1 200 OK\r\n"
                                       "Set-Cookie: NTESwebSI=secret-4; Path=/; HttpOnly\r\n"
                                       "Authorization: secret-5\r\nContent-Type: text/html\r\n\r\n");
-    response.body = Gzip("<html>the page</html>");
+    response.body = QByteArray::fromStdString(Gzip("<html>the page</html>"));
     response.compressed = true;
 
     const QString record = QString::fromUtf8(ReplyRecord(request, response));
