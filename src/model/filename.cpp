@@ -59,15 +59,17 @@ void CleanFileName(QString& text, uint32_t fallbackNumber, bool useFallback) {
     text.removeIf(IsForbidden);
     text.replace(u'\t', u'_');
 
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == u'.')
-        --end;
-    text.truncate(end);
+    // Dots and blanks at either end go together: "a. ." is "a", never "a.".
+    const auto atEdge = [](QChar c) {
+        return c == u'.' || c.isSpace();
+    };
     qsizetype start = 0;
-    while (start < text.size() && text[start] == u'.')
+    qsizetype end = text.size();
+    while (start < end && atEdge(text[start]))
         ++start;
-    text.remove(0, start);
-    text = text.trimmed();
+    while (end > start && atEdge(text[end - 1]))
+        --end;
+    text = text.sliced(start, end - start);
 
     if (useFallback && (text.isEmpty() || text.size() >= 1000)) {
         text = fallbackNumber == CLEAN_FALLBACK_TIME

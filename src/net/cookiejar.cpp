@@ -28,14 +28,14 @@ class CookieJar {
 
     CURLSH* Share() const { return share; }
 
-    void Load(const QString& workFolder) {
+    // The jar holds exactly the given Netscape lines from now on, and is saved to workFolder.
+    void Load(const QString& workFolder, const QList<QByteArray>& cookies) {
         const std::lock_guard guard(saveMutex);
         filePath = workFolder + QStringLiteral("cookies.txt");
-        const QByteArray file = QFile::encodeName(filePath);
         CURL* easy = Attached();
         curl_easy_setopt(easy, CURLOPT_COOKIELIST, "ALL");
-        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, file.constData());
-        curl_easy_setopt(easy, CURLOPT_COOKIELIST, "RELOAD");
+        for (const QByteArray& cookie : cookies)
+            curl_easy_setopt(easy, CURLOPT_COOKIELIST, cookie.constData());
         curl_easy_cleanup(easy);
         saved = Dump();
     }
@@ -125,8 +125,10 @@ const QByteArray httpOnlyPrefix = "#HttpOnly_";
 QString CookieFieldsFault(const QList<QByteArray>& fields) {
     if (fields.size() != 7)
         return QStringLiteral("%1 fields separated by tabs, a cookie has 7").arg(fields.size());
+    // In any letter case, as libcurl reads them.
     const auto isFlag = [](const QByteArray& field) {
-        return field == "TRUE" || field == "FALSE";
+        return field.compare("TRUE", Qt::CaseInsensitive) == 0 ||
+               field.compare("FALSE", Qt::CaseInsensitive) == 0;
     };
     bool numeric = false;
     fields[4].toLongLong(&numeric);
@@ -141,14 +143,23 @@ QString CookieFieldsFault(const QList<QByteArray>& fields) {
     return {};
 }
 
-// Why a line of a cookie file is no cookie; empty for a cookie, a comment or an empty line.
-QString CookieLineFault(QByteArray line) {
+// A line of a cookie file without its line end: a cookie, a comment, an empty line, or none of
+// these, which fault tells.
+struct CookieLine {
+    QByteArray text;
+    bool cookie = false;
+    QString fault;
+};
+
+CookieLine ReadCookieLine(QByteArray line) {
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
     const bool comment = line.startsWith('#') && !line.startsWith(httpOnlyPrefix);
     if (line.trimmed().isEmpty() || comment)
-        return {};
-    return CookieFieldsFault(line.split('\t'));
+        return {line};
+    QString fault = CookieFieldsFault(line.split('\t'));
+    const bool cookie = fault.isEmpty();
+    return {std::move(line), cookie, std::move(fault)};
 }
 
 // A cookie line's domain, without the mark of an HttpOnly cookie.
@@ -177,12 +188,14 @@ void SaveCookieJarIfChanged() {
 QString LoadCookieJar(const QString& workFolder) {
     const QString path = workFolder + QStringLiteral("cookies.txt");
     QStringList unread;
+    QList<QByteArray> cookies;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
-        int number = 0;
-        while (!file.atEnd()) {
-            ++number;
-            if (!CookieLineFault(file.readLine()).isEmpty())
+        for (int number = 1; !file.atEnd(); ++number) {
+            CookieLine line = ReadCookieLine(file.readLine());
+            if (line.cookie)
+                cookies.append(std::move(line.text));
+            else if (!line.fault.isEmpty())
                 unread.append(QString::number(number));
         }
     }
@@ -197,8 +210,10 @@ QString LoadCookieJar(const QString& workFolder) {
             (kept ? QStringLiteral("，原文件已保存为 cookies.txt.bak。")
                   : QStringLiteral("，且无法保存为 cookies.txt.bak。"));
     }
+    // Only the lines read as cookies: the jar never holds, nor writes back, a line it reports
+    // unreadable.
     CookieJar& jar = CookieJar::Instance();
-    jar.Load(workFolder);
+    jar.Load(workFolder, cookies);
     // Kept whole in the copy, the file now takes the lines that could be read, so the user hears
     // of the damage once.
     if (kept)
@@ -229,20 +244,12 @@ bool ImportCookieFile(const QString& path, QStringList& problems) {
         return false;
     CookieJar& jar = CookieJar::Instance();
     jar.StopSaving();
-    int number = 0;
-    while (!file.atEnd()) {
-        ++number;
-        QByteArray line = file.readLine();
-        const QString fault = CookieLineFault(line);
-        if (!fault.isEmpty()) {
-            problems.append(QStringLiteral("line %1: %2").arg(number).arg(fault));
-            continue;
-        }
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
-        const bool comment = line.startsWith('#') && !line.startsWith(httpOnlyPrefix);
-        if (!line.trimmed().isEmpty() && !comment)
-            jar.Add(line);
+    for (int number = 1; !file.atEnd(); ++number) {
+        const CookieLine line = ReadCookieLine(file.readLine());
+        if (!line.fault.isEmpty())
+            problems.append(QStringLiteral("line %1: %2").arg(number).arg(line.fault));
+        else if (line.cookie)
+            jar.Add(line.text);
     }
     return true;
 }

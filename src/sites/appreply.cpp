@@ -1,5 +1,7 @@
 #include "sites/appreply.h"
 
+#include "sites/jsontext.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,7 +40,7 @@ AppPage ReadAppPage(const QByteArray& reply, bool withVideos) {
     if (!posts.isArray())
         return page;
     page.kind = AppPage::Posts;
-    page.nextOffset = qint64(response.value(QLatin1String("offset")).toDouble(-1));
+    page.nextOffset = WholeNumber(response.value(QLatin1String("offset")), -1);
     for (const QJsonValue& entry : posts.toArray()) {
         const QJsonObject post = entry.toObject().value(QLatin1String("post")).toObject();
         if (page.blogNickName.isEmpty())

@@ -4,6 +4,7 @@
 #include "model/htmlentities.h"
 #include "net/bodydecoding.h"
 #include "net/urlparse.h"
+#include "sites/jsontext.h"
 #include "sites/remotecall.h"
 
 #include <QDateTime>
@@ -37,7 +38,7 @@ QString NoticeLinkTitle(const QJsonObject& record, int depth = 0) {
 
 QString TimeText(const QJsonValue& time) {
     if (time.isDouble())
-        return QString::number(qint64(time.toDouble()));
+        return QString::number(WholeNumber(time));
     return time.toString();
 }
 

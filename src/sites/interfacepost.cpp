@@ -69,8 +69,10 @@ void ReadPictures(const QJsonObject& post, bool withVideos, AppPost& read) {
     case PHOTO_POST:
         for (const QJsonValue& link : ArrayInText(post.value(QLatin1String("photoLinks")))) {
             const QJsonObject picture = link.toObject();
+            const qsizetype before = read.pictures.size();
             AddPicture(picture, read);
-            if (read.cover.isEmpty())
+            // A link without the picture itself gives no cover either.
+            if (read.cover.isEmpty() && read.pictures.size() > before)
                 read.cover =
                     NormalPictureAddress(PictureField(picture, QLatin1StringView("small")), false);
         }
@@ -125,9 +127,9 @@ void ReadText(const QJsonObject& post, AppPost& read) {
 AppPost ReadAppPost(const QJsonObject& post, bool withVideos) {
     AppPost read;
     read.permalink = post.value(QLatin1String("permalink")).toString();
-    read.id = qint64(post.value(QLatin1String("id")).toDouble());
-    read.blogId = qint64(post.value(QLatin1String("blogId")).toDouble());
-    read.publishTime = qint64(post.value(QLatin1String("publishTime")).toDouble());
+    read.id = WholeNumber(post.value(QLatin1String("id")));
+    read.blogId = WholeNumber(post.value(QLatin1String("blogId")));
+    read.publishTime = WholeNumber(post.value(QLatin1String("publishTime")));
     const QJsonObject blog = post.value(QLatin1String("blogInfo")).toObject();
     read.blogName = blog.value(QLatin1String("blogName")).toString();
     read.blogNickName = TextField(blog, QLatin1StringView("blogNickName"));

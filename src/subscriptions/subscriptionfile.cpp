@@ -1,5 +1,7 @@
 #include "subscriptions/subscriptionfile.h"
 
+#include "sites/jsontext.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -57,7 +59,7 @@ bool FromJson(const QJsonObject& object, Subscription& subscription) {
     subscription.added = TimeOf(object.value(u"added"));
     subscription.updated = TimeOf(object.value(u"updated"));
     subscription.seen.newestPermalink = object.value(u"newestPost").toString();
-    subscription.seen.newestTime = qint64(object.value(u"newestTime").toDouble());
+    subscription.seen.newestTime = WholeNumber(object.value(u"newestTime"));
     subscription.seen.postCount = object.value(u"postCount").toInt(-1);
     subscription.filter = FilterFromJson(object.value(u"filter").toObject());
     const QJsonObject last = object.value(u"last").toObject();

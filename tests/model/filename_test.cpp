@@ -43,6 +43,8 @@ TEST(CleanFileName, makesAFileNameWithoutFallback) {
         {"a\tb", "a_b"},
         {"..a.b..", "a.b"},
         {". a .", "a"},
+        {"a. .", "a"},
+        {". .a", "a"},
         // Dots that only become the whole name after the removal are not saved.
         {"?..", ""},
         {"&lt;title&gt;", "title"},

@@ -124,6 +124,23 @@ TEST_F(CookieJarTest, ADamagedFileIsToldOnceAndKeepsItsCookies) {
     EXPECT_EQ(FileBytes(JarFile(folder) + ".bak"), damaged);
 }
 
+// The jar holds only the lines the file was read as: a line told unreadable is not written back
+// to be told again, and flags are read in any case, as libcurl reads them.
+TEST_F(CookieJarTest, ALineToldUnreadableIsNeitherKeptNorToldAgain) {
+    QTemporaryDir folder;
+    QFile file(JarFile(folder));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("127.0.0.1\ttrue\t/\tfalse\t0\tlower\t1\n"
+               "127.0.0.1\tFALSE\tnopath\tFALSE\t0\tpathless\t1\n");
+    file.close();
+    EXPECT_EQ(LoadCookieJar(Folder(folder)),
+              u"Cookie 文件 cookies.txt 的第2行无法读取，原文件已保存为 cookies.txt.bak。"_qs);
+    const QByteArray sent = Get("/show");
+    EXPECT_TRUE(sent.contains("lower=1")) << sent.toStdString();
+    EXPECT_FALSE(sent.contains("pathless")) << sent.toStdString();
+    EXPECT_TRUE(LoadCookieJar(Folder(folder)).isEmpty());
+}
+
 TEST_F(CookieJarTest, CookieFieldsThatWouldSplitTheLineAreRefused) {
     EXPECT_FALSE(AddCookie("name", "a\tb", u"127.0.0.1"_qs, u"/"_qs, {}, false, false));
     EXPECT_FALSE(AddCookie("name", "a\nb", u"127.0.0.1"_qs, u"/"_qs, {}, false, false));

@@ -29,6 +29,11 @@ INSTANTIATE_TEST_SUITE_P(
                     AddressCase{"HTTP://h.example.com/", "http://h.example.com/"},
                     AddressCase{"http://h.example.com/相册 1.jpg",
                                 "http://h.example.com/%E7%9B%B8%E5%86%8C%201.jpg"},
+                    // A host beyond ASCII stays as typed, for libcurl to look up by its
+                    // punycode; one with a line break in it is no host.
+                    AddressCase{"http://中文.example.com/p", "http://中文.example.com/p"},
+                    AddressCase{"http://a%0d%0ab.example.com/", ""},
+                    AddressCase{"http://a\r\nb.example.com/", ""},
                     AddressCase{"ftp://h.example.com/file", ""},
                     AddressCase{"file:///etc/passwd", ""},
                     AddressCase{"h.example.com/no-scheme", ""}, AddressCase{"http://", ""},

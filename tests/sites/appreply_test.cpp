@@ -107,6 +107,23 @@ TEST(ReadAppPage, TellsWhatTheReplyIs) {
         EXPECT_EQ(ReadAppPage(c.reply, false).kind, c.kind) << c.name;
 }
 
+// Numbers no 64-bit integer holds are unknown; a link without its picture gives no cover.
+TEST(ReadAppPage, TakesNoNumberOrCoverItCannotHold) {
+    const AppPage page = ReadAppPage(
+        R"({"meta":{"status":200},"response":{"offset":1e300,"posts":[{"post":{"permalink":"p",)"
+        R"("type":2,"id":-1e99,"blogId":1.5e19,"publishTime":9.3e18,)"
+        R"("photoLinks":"[{\"small\":\"s.jpg\"}]"}}]}})",
+        false);
+    ASSERT_EQ(page.posts.size(), 1);
+    const AppPost& post = page.posts[0];
+    EXPECT_EQ(page.nextOffset, -1);
+    EXPECT_EQ(post.id, 0);
+    EXPECT_EQ(post.blogId, 0);
+    EXPECT_EQ(post.publishTime, 0);
+    EXPECT_TRUE(post.pictures.isEmpty());
+    EXPECT_TRUE(post.cover.isEmpty());
+}
+
 TEST(AppListRequestBody, AsksForTwoHundredPostsFromTheOffset) {
     EXPECT_EQ(AppListRequestBody(QStringLiteral("someone.lofter.com"), 400),
               "method=getPostLists&offset=400&limit=200&blogdomain=someone.lofter.com");
