@@ -6,6 +6,7 @@
 #include "net/bodymarkers.h"
 #include "net/cookieshare.h"
 #include "net/picturebody.h"
+#include "net/pictureend.h"
 #include "net/replyheaders.h"
 #include "net/requestheaders.h"
 #include "net/transferrate.h"
@@ -60,6 +61,7 @@ struct Attempt {
     // A body with a target goes to its file as it arrives, after its first bytes have shown
     // that it is no page.
     std::unique_ptr<StreamingFile> file{};
+    PictureEnd ending{};                       // where a picture's structure has come to
     FetchFailure refusal = FetchFailure::None; // why the attempt refused the reply itself
     CURLcode result = CURLE_OK;
     QByteArray head{};
@@ -138,6 +140,8 @@ bool SaveBody(Attempt& a, const char* data, size_t length) {
         a.refusal = FetchFailure::OutsideSizeWindow;
         return false;
     }
+    if (a.request.wantsPicture)
+        a.ending.feed(data, qsizetype(length));
     if (a.headJudged)
         return Write(a, data, qsizetype(length));
     a.head.append(data, qsizetype(length));
@@ -387,7 +391,9 @@ FetchFailure FailureOf(const Attempt& a) {
     }
 }
 
-// The whole body of a saved transfer: a picture only when it is one, of a size in the window.
+// The whole body of a saved transfer: a picture only when it is one, of a size in the window,
+// that ends as its format must: a server that closes early without a length, or declares one
+// shorter than its picture, ends a reply that libcurl takes for complete.
 bool Commit(Attempt& a) {
     if (a.request.wantsPicture && a.saved == 0) {
         a.refusal = FetchFailure::NotAPicture;
@@ -399,6 +405,10 @@ bool Commit(Attempt& a) {
     }
     if (!a.headJudged && !JudgeHead(a))
         return false;
+    if (a.request.wantsPicture && !a.ending.whole()) {
+        a.refusal = FetchFailure::CutShort;
+        return false;
+    }
     if (!a.file->commit()) {
         Trace("写入文件失败%d", a.file->error());
         return false;

@@ -17,7 +17,8 @@
 
 namespace {
 
-const std::string jpeg = "\xFF\xD8\xFF\xE0" + std::string(2000, 'j') + "\xFF\xD9";
+// A comment segment of 2000 bytes between the start and the end of the image.
+const std::string jpeg = "\xFF\xD8\xFF\xFE\x07\xD2" + std::string(2000, 'j') + "\xFF\xD9";
 
 // A blog whose every post meets one way a host misbehaves: its second picture, or its page.
 // Once mended, every post is served as it should be.

@@ -17,7 +17,8 @@
 
 namespace {
 
-const std::string jpeg = "\xFF\xD8\xFF\xE0" + std::string(3000, 'j') + "\xFF\xD9";
+// A comment segment of 3000 bytes between the start and the end of the image.
+const std::string jpeg = "\xFF\xD8\xFF\xFE\x0B\xBA" + std::string(3000, 'j') + "\xFF\xD9";
 
 std::string Deflate(const std::string& bytes) {
     uLongf size = compressBound(uLong(bytes.size()));

@@ -138,6 +138,8 @@ const char* ImageType(PictureFormat format) {
         return "image/gif";
     case PictureFormat::Bmp:
         return "image/bmp";
+    case PictureFormat::Webp:
+        return "image/webp";
     case PictureFormat::Jpeg:
         break;
     }
@@ -341,34 +343,48 @@ void FakeLofter::answer(const httplib::Request& request, httplib::Response& resp
     // A provider with a known length, so that Content-Length is always sent, also when the
     // bytes are paced out in small pieces to keep to the bandwidth limit.
     const auto source = std::make_shared<const Reply>(std::move(reply));
-    const std::uint64_t size = source->picture ? source->picture->size() : source->body.size();
+    std::uint64_t size = source->picture ? source->picture->size() : source->body.size();
+    // A picture cut to its first half, behind a length that says so or without one.
+    const PictureEnding ending = source->picture ? options.pictureEnding : PictureEnding::Whole;
+    if (ending == PictureEnding::ShortLength || ending == PictureEnding::EarlyEnd)
+        size = std::max<std::uint64_t>(size / 2, 1);
     const std::uint64_t bytesPerSecond = static_cast<std::uint64_t>(options.rateKBps) * 1024;
     const std::size_t piece =
         bytesPerSecond ? std::clamp<std::uint64_t>(bytesPerSecond / 50, 1024, 65536) : 65536;
     const Clock::time_point start = Clock::now();
-    response.set_content_provider(
-        size, source->type,
-        [this, source, piece, bytesPerSecond, start,
-         answering](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-            const std::size_t count = std::min(length, piece);
-            // With this piece the client can have the whole reply and ask for the next one.
-            if (count == length)
-                answering->end();
-            bool written;
-            if (source->picture) {
-                std::string buffer(count, '\0');
-                source->picture->copy(offset, buffer.data(), count);
-                written = sink.write(buffer.data(), count);
-            } else {
-                written = sink.write(source->body.data() + offset, count);
-            }
-            if (!written)
-                return false;
-            if (bytesPerSecond == 0)
+    const auto provider = [this, source, piece, bytesPerSecond, start, answering](
+                              std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        const std::size_t count = std::min(length, piece);
+        // With this piece the client can have the whole reply and ask for the next one.
+        if (count == length)
+            answering->end();
+        bool written;
+        if (source->picture) {
+            std::string buffer(count, '\0');
+            source->picture->copy(offset, buffer.data(), count);
+            written = sink.write(buffer.data(), count);
+        } else {
+            written = sink.write(source->body.data() + offset, count);
+        }
+        if (!written)
+            return false;
+        if (bytesPerSecond == 0)
+            return true;
+        const auto due =
+            start + std::chrono::microseconds((offset + count) * 1000000ULL / bytesPerSecond);
+        return waitUntil(due);
+    };
+    if (ending != PictureEnding::EarlyEnd) {
+        response.set_content_provider(size, source->type, provider);
+        return;
+    }
+    response.set_chunked_content_provider(
+        source->type, [provider, size](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= size) {
+                sink.done();
                 return true;
-            const auto due =
-                start + std::chrono::microseconds((offset + count) * 1000000ULL / bytesPerSecond);
-            return waitUntil(due);
+            }
+            return provider(offset, std::size_t(size - offset), sink);
         });
 }
 
@@ -468,8 +484,9 @@ FakeLofter::Reply FakeLofter::picture(const httplib::Request& request, bool mark
     Reply reply{hit, 200, {}, ImageType(FormatOf(picture))};
     // The marked copy is another file: other bytes, whatever its size.
     const std::uint64_t seed = SeedOf(path) + (marked ? 1 : 0);
+    const bool trailing = site_.options.pictureEnding == PictureEnding::Trailing;
     reply.picture.emplace(FormatOf(picture), reduced ? ReducedSize(picture.size) : picture.size,
-                          seed);
+                          seed, trailing ? trailingBytes : 0);
     return reply;
 }
 

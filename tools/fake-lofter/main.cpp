@@ -20,8 +20,9 @@ const char* const usage =
     "                   [--theme classic|bigimg|mobile|legacy]\n"
     "                   [--api-failure none|status500|html|meta] [--api-retired-raw]\n"
     "                   [--api-marked-orign] [--call-failure CALL=MODE]...\n"
-    "                   [--tag-cap N] [--tag-ignores-month] [--print-pictures] [--log]\n"
-    "                   [FILE.json]\n"
+    "                   [--tag-cap N] [--tag-ignores-month]\n"
+    "                   [--picture-ending whole|trailing|short-length|early-end]\n"
+    "                   [--print-pictures] [--log] [FILE.json]\n"
     "CALL is detail, tag, collection or likes; MODE none, status500, html, envelope, busy\n"
     "or http429.\n"
     "Prints its base address as the first line, then serves until SIGINT or SIGTERM; SIGHUP\n"
@@ -83,6 +84,7 @@ int main(int argc, char* argv[]) {
     long long delayMs = -1, rateKBps = -1, pageIntervalMs = -1, tagCap = -1;
     std::optional<fakelofter::Theme> theme;
     std::optional<fakelofter::ApiFailure> apiFailure;
+    std::optional<fakelofter::PictureEnding> pictureEnding;
     bool printPictures = false, log = false, apiRetiredRaw = false, apiMarkedOrign = false,
          tagIgnoresMonth = false;
     std::map<fakelofter::AppCall, fakelofter::CallFailure> callFailures;
@@ -129,6 +131,10 @@ int main(int argc, char* argv[]) {
             apiFailure = fakelofter::ApiFailureNamed(argv[++i]);
             if (!apiFailure)
                 return Fail("--api-failure wants none, status500, html or meta");
+        } else if (arg == "--picture-ending" && hasValue) {
+            pictureEnding = fakelofter::PictureEndingNamed(argv[++i]);
+            if (!pictureEnding)
+                return Fail("--picture-ending wants whole, trailing, short-length or early-end");
         } else if (arg == "--gzip" && hasValue) {
             gzip = argv[++i];
             if (gzip != "on" && gzip != "off")
@@ -179,6 +185,8 @@ int main(int argc, char* argv[]) {
             site.options.postPageIntervalMs = static_cast<int>(pageIntervalMs);
         if (apiFailure)
             site.options.apiFailure = *apiFailure;
+        if (pictureEnding)
+            site.options.pictureEnding = *pictureEnding;
         site.options.apiRetiredRaw = site.options.apiRetiredRaw || apiRetiredRaw;
         site.options.apiMarkedOrign = site.options.apiMarkedOrign || apiMarkedOrign;
         if (tagCap >= 0)

@@ -86,6 +86,23 @@ std::string Gif(std::uint32_t rgb) {
     return out;
 }
 
+// A 1x1 lossless WebP in the extended format, which lets readers pass over unknown chunks; its
+// RIFF header declares the whole served size, filler included.
+std::string Webp(std::uint64_t size) {
+    std::string out = "RIFF";
+    const std::uint64_t declared = std::max<std::uint64_t>(size, 8) - 8;
+    AppendLittle(out, static_cast<std::uint32_t>(std::min<std::uint64_t>(declared, 0xffffffffU)),
+                 4);
+    out += "WEBPVP8X";
+    AppendLittle(out, 10, 4);
+    out.append(10, '\0'); // no features, a canvas of 1x1
+    out += "VP8L";
+    AppendLittle(out, 13, 4);
+    Append(out,
+           {0x2f, 0x00, 0x00, 0x00, 0x10, 0x07, 0x10, 0x11, 0x11, 0x88, 0x88, 0xfe, 0x07, 0x00});
+    return out;
+}
+
 // A 1x1 24-bit BMP; its header declares the whole served size, filler included.
 std::string Bmp(std::uint32_t rgb, std::uint64_t size) {
     std::string out = "BM";
@@ -102,33 +119,199 @@ std::string Bmp(std::uint32_t rgb, std::uint64_t size) {
     return out;
 }
 
+// How filler is framed inside a format: units of a header, payload and trailer between an
+// opener and a closer.
+struct Framing {
+    std::uint64_t overhead = 0; // framing bytes per unit
+    std::uint64_t largest = 0;  // payload bytes of a unit, at most
+    std::uint64_t smallest = 0; // and at least
+};
+
+// JPEG: comment segments (FF FE, length). PNG: private ancillary chunks "fiLl" (length, type,
+// data, CRC). GIF: one comment extension (21 FE) of data sub-blocks (size, data), ended by 00.
+// WebP: one unknown chunk "fiLl", its header the opener.
+Framing FramingOf(PictureFormat format) {
+    switch (format) {
+    case PictureFormat::Jpeg:
+        return {4, 65533, 0};
+    case PictureFormat::Png:
+        return {12, 65536, 0};
+    case PictureFormat::Gif:
+        return {1, 255, 1};
+    case PictureFormat::Webp:
+        return {0, UINT32_MAX, 0};
+    case PictureFormat::Bmp:
+        break;
+    }
+    return {};
+}
+
+// The filler's chunk type: to PNG ancillary, private and safe to copy; to WebP unknown.
+const char fillerType[] = "fiLl";
+
 } // namespace
 
-PictureBytes::PictureBytes(PictureFormat format, std::uint64_t size, std::uint64_t seed)
-    : size_(size)
+PictureBytes::PictureBytes(PictureFormat format, std::uint64_t fullSize, std::uint64_t seed,
+                           std::uint64_t trailing)
+    : format_(format)
+    , size_(fullSize)
     , seed_(seed) {
+    const std::uint64_t size = fullSize - std::min(trailing, fullSize);
     const auto rgb = static_cast<std::uint32_t>(SplitMix(seed) & 0xffffff);
     switch (format) {
     case PictureFormat::Jpeg:
-        head_ = Jpeg();
+        picture_ = Jpeg();
+        split_ = 2; // after the start-of-image marker
         break;
     case PictureFormat::Png:
-        head_ = Png(rgb);
+        picture_ = Png(rgb);
+        split_ = picture_.size() - 12; // before the IEND chunk
         break;
     case PictureFormat::Gif:
-        head_ = Gif(rgb);
+        picture_ = Gif(rgb);
+        split_ = picture_.size() - 1; // before the trailer
+        opener_ = "\x21\xfe";
+        closer_.assign(1, '\0');
+        break;
+    case PictureFormat::Webp:
+        picture_ = Webp(size);
+        split_ = picture_.size(); // after the picture's chunks
+        opener_ = fillerType;
+        if (size >= picture_.size() + 8)
+            AppendLittle(opener_, std::uint32_t(size - picture_.size() - 8), 4);
         break;
     case PictureFormat::Bmp:
-        head_ = Bmp(rgb, size);
-        break;
+        picture_ = Bmp(rgb, size);
+        split_ = picture_.size();
+        return;
     }
+    const Framing framing = FramingOf(format);
+    const std::uint64_t least =
+        opener_.size() + closer_.size() + framing.overhead + framing.smallest;
+    if (size < picture_.size() + least)
+        return;
+    region_ = size - picture_.size();
+    const std::uint64_t units = region_ - opener_.size() - closer_.size();
+    const std::uint64_t full = framing.overhead + framing.largest;
+    fullUnits_ = units / full;
+    std::uint64_t rest = units % full;
+    if (rest == 0)
+        return;
+    if (rest >= framing.overhead + framing.smallest) {
+        lastPayloads_[0] = rest - framing.overhead;
+        lastUnits_ = 1;
+        return;
+    }
+    // Too little for a unit of its own: the last full unit shares its bytes with it.
+    --fullUnits_;
+    rest += full;
+    lastPayloads_[0] = rest / 2 - framing.overhead;
+    lastPayloads_[1] = rest - rest / 2 - framing.overhead;
+    lastUnits_ = 2;
 }
 
 void PictureBytes::copy(std::uint64_t offset, char* out, std::size_t length) const {
     const std::uint64_t end = std::min<std::uint64_t>(offset + length, size_);
-    while (offset < end && offset < head_.size())
-        *out++ = head_[offset++];
-    // Filler after the small picture, which decoders never read: eight bytes per number.
+    while (offset < end) {
+        const std::size_t copied = copyRun(offset, out, std::size_t(end - offset));
+        offset += copied;
+        out += copied;
+    }
+}
+
+std::size_t PictureBytes::copyRun(std::uint64_t offset, char* out, std::size_t length) const {
+    const auto picturePart = [&](std::uint64_t from, std::uint64_t to) {
+        const auto count = std::size_t(std::min<std::uint64_t>(length, to - from));
+        std::memcpy(out, picture_.data() + from, count);
+        return count;
+    };
+    if (offset < split_)
+        return picturePart(offset, split_);
+    const std::uint64_t afterRegion = split_ + region_;
+    if (offset >= afterRegion) {
+        const std::uint64_t inPicture = offset - region_;
+        if (inPicture < picture_.size())
+            return picturePart(inPicture, picture_.size());
+        // Plain filler after the picture, which decoders never read.
+        fill(offset, out, length);
+        return length;
+    }
+    const Framing framing = FramingOf(format_);
+    const std::uint64_t inRegion = offset - split_;
+    if (inRegion < opener_.size()) {
+        *out = opener_[inRegion];
+        return 1;
+    }
+    if (inRegion >= region_ - closer_.size()) {
+        *out = closer_[inRegion - (region_ - closer_.size())];
+        return 1;
+    }
+    const std::uint64_t full = framing.overhead + framing.largest;
+    std::uint64_t inUnits = inRegion - opener_.size();
+    std::uint64_t unitStart = split_ + opener_.size();
+    if (inUnits < fullUnits_ * full) {
+        unitStart += inUnits / full * full;
+        return copyUnit(unitStart, framing.largest, inUnits % full, out, length);
+    }
+    unitStart += fullUnits_ * full;
+    inUnits -= fullUnits_ * full;
+    std::uint64_t payload = lastPayloads_[0];
+    if (inUnits >= framing.overhead + payload) {
+        unitStart += framing.overhead + payload;
+        inUnits -= framing.overhead + payload;
+        payload = lastPayloads_[1];
+    }
+    return copyUnit(unitStart, payload, inUnits, out, length);
+}
+
+std::size_t PictureBytes::copyUnit(std::uint64_t unitStart, std::uint64_t payload,
+                                   std::uint64_t within, char* out, std::size_t length) const {
+    std::string header;
+    switch (format_) {
+    case PictureFormat::Jpeg:
+        Append(header, {0xff, 0xfe, int((payload + 2) >> 8), int((payload + 2) & 0xff)});
+        break;
+    case PictureFormat::Png:
+        AppendBig(header, std::uint32_t(payload));
+        header += fillerType;
+        break;
+    case PictureFormat::Gif:
+        Append(header, {int(payload)});
+        break;
+    case PictureFormat::Webp:
+    case PictureFormat::Bmp:
+        break;
+    }
+    if (within < header.size()) {
+        *out = header[within];
+        return 1;
+    }
+    const std::uint64_t payloadEnd = header.size() + payload;
+    if (within < payloadEnd) {
+        const auto count = std::size_t(std::min<std::uint64_t>(length, payloadEnd - within));
+        fill(unitStart + within, out, count);
+        return count;
+    }
+    // Only a PNG chunk has a trailer: the CRC of its type and data.
+    *out = char(unitCrc(unitStart, payload) >> (8 * (3 - (within - payloadEnd))));
+    return 1;
+}
+
+std::uint32_t PictureBytes::unitCrc(std::uint64_t unitStart, std::uint64_t payload) const {
+    if (crcUnit_ != unitStart) {
+        std::string data(std::size_t(payload), '\0');
+        fill(unitStart + 8, data.data(), data.size());
+        uLong crc = crc32(0, reinterpret_cast<const Bytef*>(fillerType), 4);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size()));
+        crcUnit_ = unitStart;
+        crc_ = std::uint32_t(crc);
+    }
+    return crc_;
+}
+
+void PictureBytes::fill(std::uint64_t offset, char* out, std::size_t length) const {
+    const std::uint64_t end = offset + length;
+    // Eight bytes per number, from the offset: a range reads the same however it is asked.
     while (offset < end) {
         const std::uint64_t word = SplitMix(seed_ ^ (offset / 8));
         do {

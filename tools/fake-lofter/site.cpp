@@ -47,6 +47,10 @@ const Names<ApiFailure> apiFailureNames = {{"none", ApiFailure::None},
                                            {"status500", ApiFailure::Status500},
                                            {"html", ApiFailure::Html},
                                            {"meta", ApiFailure::Meta}};
+const Names<PictureEnding> pictureEndingNames = {{"whole", PictureEnding::Whole},
+                                                 {"trailing", PictureEnding::Trailing},
+                                                 {"short-length", PictureEnding::ShortLength},
+                                                 {"early-end", PictureEnding::EarlyEnd}};
 const Names<AppCall> appCallNames = {{"detail", AppCall::Detail},
                                      {"tag", AppCall::Tag},
                                      {"collection", AppCall::Collection},
@@ -195,8 +199,9 @@ class Reader {
         if (!text(object, "format", format, where))
             return false;
         if (!format.empty()) {
-            if (format != "jpg" && format != "png" && format != "gif" && format != "bmp")
-                return fail(where, "format must be jpg, png, gif or bmp");
+            if (format != "jpg" && format != "png" && format != "gif" && format != "bmp" &&
+                format != "webp")
+                return fail(where, "format must be jpg, png, gif, bmp or webp");
             picture.format = FormatOfExt(format);
         }
         return number(object, "size", picture.size, 1, 1e12, where) &&
@@ -401,6 +406,8 @@ class Reader {
             !oneOf(object, "rateLimitStatus", site.options.rateLimitStatus, {302, 429, 503},
                    "site") ||
             !choice(object, "apiFailure", site.options.apiFailure, apiFailureNames, "site") ||
+            !choice(object, "pictureEnding", site.options.pictureEnding, pictureEndingNames,
+                    "site") ||
             !flag(object, "apiRetiredRaw", site.options.apiRetiredRaw, "site") ||
             !flag(object, "apiMarkedOrign", site.options.apiMarkedOrign, "site") ||
             !number(object, "tagPageSize", site.options.tagPageSize, 1, 1e6, "site") ||
@@ -483,6 +490,10 @@ std::optional<Theme> ThemeNamed(const std::string& name) {
 
 std::optional<ApiFailure> ApiFailureNamed(const std::string& name) {
     return Named(apiFailureNames, name);
+}
+
+std::optional<PictureEnding> PictureEndingNamed(const std::string& name) {
+    return Named(pictureEndingNames, name);
 }
 
 std::optional<AppCall> AppCallNamed(const std::string& name) {
@@ -591,6 +602,8 @@ PictureFormat FormatOfExt(const std::string& ext) {
         return PictureFormat::Gif;
     if (lower == "bmp")
         return PictureFormat::Bmp;
+    if (lower == "webp")
+        return PictureFormat::Webp;
     return PictureFormat::Jpeg;
 }
 

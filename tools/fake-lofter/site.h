@@ -11,7 +11,7 @@ class QByteArray;
 namespace fakelofter {
 
 // What a picture's bytes really are; the address may declare another extension.
-enum class PictureFormat { Jpeg, Png, Gif, Bmp };
+enum class PictureFormat { Jpeg, Png, Gif, Bmp, Webp };
 
 // The markup of a blog's post pages: today's desktop page, the page that gives each picture's
 // large copy in a "bigimgsrc" attribute, the mobile page that holds the post as JSON in a
@@ -35,6 +35,13 @@ constexpr std::size_t appCallKinds = static_cast<std::size_t>(AppCall::Likes) + 
 // and HTTP 200, with a server error in its JSON envelope, with "busy" in the envelope for the
 // first calls, or with HTTP 429 for the first calls.
 enum class CallFailure { None, Status500, Html, Envelope, Busy, Http429 };
+
+// How the pictures' replies end: whole; whole with filler after the picture's own end, inside
+// the size; with a Content-Length of the first half of the picture and that half only; or that
+// half sent chunked, without a length. Either half is a reply complete as HTTP goes.
+enum class PictureEnding { Whole, Trailing, ShortLength, EarlyEnd };
+// The filler a Trailing picture holds after its end.
+constexpr std::uint64_t trailingBytes = 1000;
 
 struct Picture {
     std::string ext = "jpg";             // the extension in the picture's address
@@ -128,6 +135,7 @@ struct ServeOptions {
     // of its kind the Busy and Http429 failures refuse.
     std::map<AppCall, CallFailure> callFailures;
     int busyTimes = 2;
+    PictureEnding pictureEnding = PictureEnding::Whole;
     // The blog, by name, also served at the server's root ("/view", "/post/…"), as a blog on a
     // domain of its own is; empty: none.
     std::string rootBlog;
@@ -156,6 +164,7 @@ std::optional<Theme> ThemeNamed(const std::string& name);
 
 // A failure of the app interface by its name: "none", "status500", "html" or "meta".
 std::optional<ApiFailure> ApiFailureNamed(const std::string& name);
+std::optional<PictureEnding> PictureEndingNamed(const std::string& name);
 
 // A call by its name in descriptions: "detail", "tag", "collection" or "likes".
 std::optional<AppCall> AppCallNamed(const std::string& name);
@@ -191,7 +200,7 @@ std::string PicturePath(const Blog& blog, const Post& post, std::size_t index);
 std::vector<std::string> PicturePaths(const Blog& blog, const Post& post);
 std::vector<std::string> ExtraPicturePaths(const Blog& blog, const Post& post);
 
-// Format of an extension: "png", "gif" and "bmp" by name in any case, anything else JPEG.
+// Format of an extension: "png", "gif", "bmp" and "webp" by name in any case, anything else JPEG.
 PictureFormat FormatOfExt(const std::string& ext);
 
 // What the picture's bytes are.
