@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test; builds the Debian package and tests it;
-# then builds the core tests again with ThreadSanitizer (build-tsan/) and runs them there.
+# then builds the core tests again with ThreadSanitizer (build-tsan/) and runs them there, and
+# with AddressSanitizer and UBSan (build-fuzz/, clang), where the fuzz targets replay their
+# corpora and fuzz for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -28,4 +30,14 @@ status=0
 for name in "${core[@]}"; do
   ctest --test-dir "build-tsan/tests/$name" --output-on-failure -j2 || status=1
 done
+
+# The same tests under AddressSanitizer (with its leak check) and UBSan, every finding fatal, in
+# the tree that holds the fuzz targets; then the targets replay their corpora and fuzz a while.
+[ -f build-fuzz/build.ninja ] ||
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DSKYLARK_FUZZ=ON
+cmake --build build-fuzz --target "${targets[@]}" tests/fuzz/all
+for name in "${core[@]}" fuzz; do
+  ctest --test-dir "build-fuzz/tests/$name" --output-on-failure -j2 || status=1
+done
+scripts/fuzz.sh 20 || status=1
 exit "$status"

@@ -132,7 +132,11 @@ QString CookieFieldsFault(const QList<QByteArray>& fields) {
     };
     bool numeric = false;
     fields[4].toLongLong(&numeric);
-    if (fields[0].isEmpty() || fields[5].isEmpty())
+    // An HttpOnly cookie's domain follows its mark; a domain of two leading dots names none.
+    const QByteArray& field = fields[0];
+    const QByteArray domain =
+        field.startsWith(httpOnlyPrefix) ? field.sliced(httpOnlyPrefix.size()) : field;
+    if (domain.isEmpty() || domain.startsWith("..") || fields[5].isEmpty())
         return QStringLiteral("no domain or no name");
     if (!isFlag(fields[1]) || !isFlag(fields[3]))
         return QStringLiteral("the second and fourth fields must be TRUE or FALSE");

@@ -51,6 +51,8 @@ class DownloadRunTest : public ServiceTest {
     // Nothing of a run outlives the test.
     void TearDown() override {
         EXPECT_TRUE(WaitFor([this] { return ThreadCount() <= baseline; }));
+        // The server's log writes into this fixture's members: it stops while they stand.
+        server.reset();
     }
 
     ST_SAVEPARAM& save() { return state.softData.saveParams[SITE_LOFTER]; }

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray again = LoadAndWrite(second, added, notice);
     FUZZ_PROMISE(notice.isEmpty(), notice + u'\n' + QString::fromUtf8(written));
     FUZZ_PROMISE(CookieLines(again, added) == CookieLines(written, added),
-                 QString::fromUtf8(written));
+                 QString::fromUtf8(written + "\nwritten again:\n" + again));
 
     // An exported file is read for this process only; each line that is no cookie is named.
     const QString exported = first + QStringLiteral("exported.txt");
