@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -61,7 +62,11 @@ QByteArray ParseUrl(const QString& address) {
     if (!url || curl_url_set(url.get(), CURLUPART_URL, encoded.constData(), 0) != CURLUE_OK)
         return {};
     const QByteArray scheme = Part(url.get(), CURLUPART_SCHEME);
-    if ((scheme != "http" && scheme != "https") || Part(url.get(), CURLUPART_HOST).isEmpty())
+    const QByteArray host = Part(url.get(), CURLUPART_HOST);
+    // libcurl decodes the host's percent-encoding and keeps a DEL or other control byte there.
+    const bool controlInHost =
+        std::any_of(host.begin(), host.end(), [](char c) { return uchar(c) <= ' ' || c == 0x7f; });
+    if ((scheme != "http" && scheme != "https") || host.isEmpty() || controlInHost)
         return {};
     return Part(url.get(), CURLUPART_URL);
 }

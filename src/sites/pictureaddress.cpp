@@ -11,8 +11,10 @@ QString OnTodaysStore(QString address) {
     static const QRegularExpression retiredStore(
         QStringLiteral(R"re(^(?:(?:https?:)?//)?nos\.netease\.com/(imglf\d*)/)re"),
         QRegularExpression::CaseInsensitiveOption);
+    // Not below today's store itself: what was moved there stays.
     static const QRegularExpression retiredStoreBelowStandIn(
-        QStringLiteral(R"re(^(https?://[^/?#]+/)nos\.netease\.com/(imglf\d*)/)re"),
+        QStringLiteral(
+            R"re(^(https?://(?![^/?#]*\.lf127\.net/)[^/?#]+/)nos\.netease\.com/(imglf\d*)/)re"),
         QRegularExpression::CaseInsensitiveOption);
     if (const QRegularExpressionMatch match = retiredStore.match(address); match.hasMatch()) {
         return QStringLiteral("https://") + match.captured(1).toLower() +
@@ -34,7 +36,7 @@ QString NormalOne(const QString& address, bool original) {
     if (original) {
         const qsizetype query = normal.indexOf(u'?');
         if (query >= 0)
-            normal.truncate(query);
+            normal = normal.first(query).trimmed();
     }
     return normal;
 }

@@ -34,6 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AddressCase{"http://中文.example.com/p", "http://中文.example.com/p"},
                     AddressCase{"http://a%0d%0ab.example.com/", ""},
                     AddressCase{"http://a\r\nb.example.com/", ""},
+                    AddressCase{"http://a.example.com\x7f/", ""},
                     AddressCase{"ftp://h.example.com/file", ""},
                     AddressCase{"file:///etc/passwd", ""},
                     AddressCase{"h.example.com/no-scheme", ""}, AddressCase{"http://", ""},

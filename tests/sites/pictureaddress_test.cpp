@@ -39,6 +39,12 @@ TEST(NormalPictureAddress, MovesTheRetiredStoreAndCutsQueriesForOriginals) {
          "http://h/p/c.jpg\r\nhttps://imglf2.lf127.net/d.jpg"},
         {"  //imglf.lf127.net/a.jpg ", false, "https://imglf.lf127.net/a.jpg"},
         {"", true, ""},
+        // Normal already: a second pass changes nothing.
+        {"http://nos.netease.com/imglf/nos.netease.com/imglf2/a.jpg", false,
+         "https://imglf.lf127.net/nos.netease.com/imglf2/a.jpg"},
+        {"https://imglf.lf127.net/nos.netease.com/imglf2/a.jpg", false,
+         "https://imglf.lf127.net/nos.netease.com/imglf2/a.jpg"},
+        {"https://h/a.jpg\t?imageView", true, "https://h/a.jpg"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NormalPictureAddress(QString::fromUtf8(c.address), c.original),
