@@ -38,8 +38,7 @@ fuzz_one() {
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
   start=$(sed -n 's/.*INITED cov: \([0-9]*\).*/\1/p' "$log" | head -1)
   end=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-  found=$(grep -c '^==[0-9]*==ERROR\|^SUMMARY\|broken promise\|ALARM: working on the last Unit' \
-    "$log" || true)
+  found=$(find build-fuzz/findings -name "$name-*" | wc -l)
   printf '%-14s %6ss %12s runs %8s/s  cov %6s -> %-6s findings %s\n' \
     "$name" "$ran" "${runs:-?}" "${rate:-?}" "${start:-?}" "${end:-?}" "$found"
   printf '%s\t%s\t%s\t%s\n' "$name" "$ran" "${runs:-0}" "$found" >>build-fuzz/fuzz-ledger.tsv
