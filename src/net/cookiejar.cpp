@@ -132,11 +132,14 @@ QString CookieFieldsFault(const QList<QByteArray>& fields) {
     };
     bool numeric = false;
     fields[4].toLongLong(&numeric);
-    // An HttpOnly cookie's domain follows its mark; a domain of two leading dots names none.
+    // An HttpOnly cookie's domain follows its mark. libcurl drops a leading dot and writes the
+    // rest back: what is left must be a name, not a further dot or the "#" of a comment line.
     const QByteArray& field = fields[0];
-    const QByteArray domain =
+    QByteArray domain =
         field.startsWith(httpOnlyPrefix) ? field.sliced(httpOnlyPrefix.size()) : field;
-    if (domain.isEmpty() || domain.startsWith("..") || fields[5].isEmpty())
+    if (domain.startsWith('.'))
+        domain.remove(0, 1);
+    if (domain.isEmpty() || domain.startsWith('.') || domain.startsWith('#') || fields[5].isEmpty())
         return QStringLiteral("no domain or no name");
     if (!isFlag(fields[1]) || !isFlag(fields[3]))
         return QStringLiteral("the second and fourth fields must be TRUE or FALSE");

@@ -133,10 +133,12 @@ TEST_F(CookieJarTest, ALineToldUnreadableIsNeitherKeptNorToldAgain) {
     file.write("127.0.0.1\ttrue\t/\tfalse\t0\tlower\t1\n"
                "127.0.0.1\tFALSE\tnopath\tFALSE\t0\tpathless\t1\n"
                "#HttpOnly_\tFALSE\t/\tFALSE\t0\tnodomain\t1\n"
-               "..0.1\tFALSE\t/\tFALSE\t0\tdots\t1\n");
+               "..0.1\tFALSE\t/\tFALSE\t0\tdots\t1\n"
+               ".#x\tTRUE\t/\tFALSE\t0\thash\t1\n");
     file.close();
-    EXPECT_EQ(LoadCookieJar(Folder(folder)),
-              u"Cookie 文件 cookies.txt 的第2、3、4行无法读取，原文件已保存为 cookies.txt.bak。"_qs);
+    EXPECT_EQ(
+        LoadCookieJar(Folder(folder)),
+        u"Cookie 文件 cookies.txt 的第2、3、4、5行无法读取，原文件已保存为 cookies.txt.bak。"_qs);
     const QByteArray sent = Get("/show");
     EXPECT_TRUE(sent.contains("lower=1")) << sent.toStdString();
     EXPECT_FALSE(sent.contains("pathless")) << sent.toStdString();
