@@ -1,6 +1,7 @@
 #include "net/replyrecorder.h"
 
 #include "net/bodydecoding.h"
+#include "net/urlparse.h"
 #include "net/urlresponse.h"
 
 #include <QDir>
@@ -68,7 +69,12 @@ QString RepliesFolder() {
 }
 
 QByteArray ReplyRecord(const ST_URLREQUEST& request, const CUrlResponse& response) {
-    QByteArray record = request.verb.toUtf8() + ' ' + request.url.toUtf8() + '\n';
+    // The address as it went out (a blog's address ends in a backslash until then); one that
+    // could not go out stays as asked.
+    QByteArray address = ParseUrl(request.url);
+    if (address.isEmpty())
+        address = request.url.toUtf8();
+    QByteArray record = request.verb.toUtf8() + ' ' + address + '\n';
     record += "status: " + QByteArray::number(response.status) + '\n';
     record += "\n--- request headers ---\n" + HiddenSecrets(request.headers).toUtf8() + '\n';
     record += "\n--- reply headers ---\n" + HiddenSecrets(response.headers).toUtf8() + '\n';

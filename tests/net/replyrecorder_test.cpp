@@ -35,6 +35,17 @@ TEST(ReplyRecord, HidesCookiesSignInsAndAuthorizationAndKeepsTheRest) {
         EXPECT_TRUE(record.contains(kept)) << kept << '\n' << record.toStdString();
 }
 
+// The record names the address as it went out; one that never could is named as asked.
+TEST(ReplyRecord, NamesTheAddressAsItWentOut) {
+    CUrlResponse response;
+    for (const auto& [asked, named] :
+         {std::pair{"http://demo.example.com/\\view", "GET http://demo.example.com/view\n"},
+          std::pair{"ftp://h/x", "GET ftp://h/x\n"}}) {
+        const ST_URLREQUEST request(QString::fromUtf8(asked), {}, 1000);
+        EXPECT_TRUE(ReplyRecord(request, response).startsWith(named)) << asked;
+    }
+}
+
 TEST(ReplyRecord, APicturesBodyIsLeftOutAndAFolderGoesOnAfterItsFiles) {
     ST_URLREQUEST request(QStringLiteral("https://imglf3.lf127.net/img/1.jpg"), "/tmp/1.jpg", 1000);
     CUrlResponse response;
