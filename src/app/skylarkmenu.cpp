@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <QUrl>
 
 #include <algorithm>
@@ -182,7 +183,7 @@ void UpdateToggles(CSkylarkDlg& dlg, QMenu* menu) {
 
 // Every reply from now on goes into a folder of its own below the work folder, until the item is
 // turned off; the user is told where, to attach it to a bug report.
-void KeepRepliesFor(CSkylarkDlg& dlg, bool on) {
+void KeepRepliesFor(CSkylarkDlg& dlg, QAction& keepReplies, bool on) {
     if (!on) {
         KeepRepliesIn(QString());
         return;
@@ -190,6 +191,9 @@ void KeepRepliesFor(CSkylarkDlg& dlg, bool on) {
     const QString folder = dlg.state().workFolder + QStringLiteral("replies/") +
                            QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss");
     if (!QDir().mkpath(folder)) {
+        // Nothing is kept, so the switch must not say otherwise.
+        const QSignalBlocker quiet(keepReplies);
+        keepReplies.setChecked(false);
         ShowMessage(&dlg,
                     QStringLiteral("无法创建文件夹“%1”").arg(QDir::toNativeSeparators(folder)));
         return;
@@ -259,7 +263,7 @@ void HelpMenus(CSkylarkDlg& dlg, QMenuBar* bar) {
         AddItem(tools, ID_SAVEREPLIES, QStringLiteral("保存服务器回复（排错用）"));
     keepReplies->setCheckable(true);
     QObject::connect(keepReplies, &QAction::toggled, &dlg,
-                     [&dlg](bool on) { KeepRepliesFor(dlg, on); });
+                     [&dlg, keepReplies](bool on) { KeepRepliesFor(dlg, *keepReplies, on); });
     tools->addSeparator();
     // The maker's pages (manual, file tools, questions, feedback) are the help page the program
     // carries.

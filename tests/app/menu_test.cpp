@@ -182,6 +182,19 @@ TEST_F(MenuTest, SavingRepliesNamesItsFolderAndStopsWhenTurnedOff) {
     EXPECT_EQ(RepliesFolder(), QString());
 }
 
+// A folder that cannot be made keeps nothing, and the switch says so by staying off.
+TEST_F(MenuTest, SavingRepliesWithoutItsFolderStaysOff) {
+    QFile blocker(workFolder + u"replies"_qs);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QAction* keep = Item(32833);
+    keep->trigger();
+    EXPECT_FALSE(keep->isChecked());
+    EXPECT_EQ(RepliesFolder(), QString());
+    ASSERT_TRUE(WaitFor([this] { return !messages.isEmpty(); }));
+    EXPECT_TRUE(messages.last().startsWith(u"无法创建文件夹"_qs)) << messages.last().toStdString();
+}
+
 TEST(QQZoneAddressTest, AddsANumberTypedIntoTheAddressBox) {
     const QString zone = u"https://user.qzone.qq.com/"_qs;
     const struct {
