@@ -51,7 +51,8 @@ cli=$root/usr/bin/skylark-cli
 export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config
 start=$scratch/start
 mkdir -p "$HOME" "$start"
-"$cli" --help | grep -q -- "--work-folder DIR" || fail "skylark-cli --help"
+# Whole outputs are matched: under pipefail, a grep -q that stops reading early fails the pipe.
+[[ $("$cli" --help) == *"--work-folder DIR"* ]] || fail "skylark-cli --help"
 "$fake_lofter" --port 0 "$source/tools/fake-lofter/examples/demo.json" >"$scratch/fake-lofter.out" &
 pids+=($!)
 wait_for grep -q '^http' "$scratch/fake-lofter.out" || fail "fake-lofter did not start"
@@ -69,16 +70,37 @@ export SKYLARK_LOFTER_API=$base
 
 echo "== the desktop app from the package, under Xvfb"
 export XDG_CONFIG_HOME=$scratch/app-config
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-pids+=($!)
-wait_for test -s "$scratch/display" || fail "Xvfb did not start"
+# Waits up to 30 s until the Xvfb of pid $1 has named its display and takes a client there.
+xvfb_takes_clients() {
+  for _ in $(seq 300); do
+    [ -s "$scratch/display" ] && DISPLAY=:$(cat "$scratch/display") xdpyinfo >/dev/null 2>&1 &&
+      return 0
+    kill -0 "$1" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+# The X server is the machine's, not the package's: one that starts but takes no client is
+# started again, and what it said is shown.
+for attempt in 1 2 3; do
+  Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$scratch/display" \
+    2>"$scratch/xvfb.log" &
+  xvfb=$!
+  pids+=("$xvfb")
+  xvfb_takes_clients "$xvfb" && break
+  echo "test-package: Xvfb took no client (try $attempt of 3); it said:" >&2
+  cat "$scratch/xvfb.log" >&2
+  kill "$xvfb" 2>/dev/null || true
+  [ "$attempt" -lt 3 ] || fail "Xvfb did not start"
+done
 export DISPLAY=:$(cat "$scratch/display") QT_QPA_PLATFORM=xcb
-(cd "$start" && exec "$root/usr/bin/skylark") &
+(cd "$start" && exec "$root/usr/bin/skylark") >"$scratch/app.log" 2>&1 &
 app=$!
 pids+=("$app")
-window_shows() { xwininfo -root -tree | grep -q '"云雀LOFTER收藏家"'; }
-wait_for window_shows || fail "the desktop app's window did not show"
-kill -0 "$app" || fail "the desktop app ended"
+window_shows() { [[ $(xwininfo -root -tree) == *'"云雀LOFTER收藏家"'* ]]; }
+app_failed() { cat "$scratch/app.log" >&2; fail "$1"; }
+wait_for window_shows || app_failed "the desktop app's window did not show"
+kill -0 "$app" || app_failed "the desktop app ended"
 [ -f "$XDG_CONFIG_HOME/skylark/soft.dat" ] || fail "the desktop app wrote no soft.dat"
 
 [ -z "$(ls -A "$start")" ] || fail "the programs wrote into the folder they were started from"
