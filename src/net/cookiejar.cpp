@@ -163,7 +163,7 @@ CookieLine ReadCookieLine(QByteArray line) {
         line.chop(1);
     const bool comment = line.startsWith('#') && !line.startsWith(httpOnlyPrefix);
     if (line.trimmed().isEmpty() || comment)
-        return {line};
+        return {std::move(line), false, {}};
     QString fault = CookieFieldsFault(line.split('\t'));
     const bool cookie = fault.isEmpty();
     return {std::move(line), cookie, std::move(fault)};

@@ -97,6 +97,6 @@ ServicePage InterfaceClient::fetch(const QString& path, const QByteArray& form) 
 InterfaceReply InterfaceClient::call(const QString& path, const QByteArray& form) const {
     const ServicePage page = fetch(path, form);
     if (page.failure != PageFailure::None)
-        return {InterfaceReply::Unread, page.failure};
+        return {InterfaceReply::Unread, page.failure, 0, {}, {}};
     return ReadInterfaceReply(page.bytes);
 }

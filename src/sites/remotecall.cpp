@@ -505,7 +505,10 @@ class Parser {
 } // namespace
 
 RemoteCallReply ReadRemoteCall(const QString& reply) {
-    if (reply.size() > REMOTE_CALL_REPLY_LIMIT)
-        return {.problem = QStringLiteral("a reply larger than 16 MB")};
+    if (reply.size() > REMOTE_CALL_REPLY_LIMIT) {
+        RemoteCallReply tooLarge;
+        tooLarge.problem = QStringLiteral("a reply larger than 16 MB");
+        return tooLarge;
+    }
     return Parser(reply).read();
 }

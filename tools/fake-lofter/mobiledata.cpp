@@ -63,11 +63,16 @@ std::string MobileData(const std::string& base, const Blog& blog, const Post& po
         postData["postCount"] = *counts;
     const QJsonObject data{{"blogInfo", blogInfo}, {"postData", postData}};
     const QJsonObject root{{"postData", QJsonObject{{"data", data}}}};
-    std::string json = QJsonDocument(root).toJson(QJsonDocument::Compact).toStdString();
+    const std::string json = QJsonDocument(root).toJson(QJsonDocument::Compact).toStdString();
     // "</" inside a script element would end it early; "<\/" is the same text in JSON.
-    for (std::size_t at = json.find("</"); at != std::string::npos; at = json.find("</", at + 3))
-        json.insert(at + 1, "\\");
-    return json;
+    std::string escaped;
+    escaped.reserve(json.size());
+    for (const char c : json) {
+        if (c == '/' && !escaped.empty() && escaped.back() == '<')
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
 }
 
 } // namespace fakelofter
