@@ -13,8 +13,8 @@ struct GenerateOptions {
     std::uint64_t seed = 1;
     std::uint64_t minSize = 100 * 1024;
     std::uint64_t maxSize = 3 * 1024 * 1024;
-    std::vector<std::string> tags; // given to every post
-    int privateEvery = 0;          // every Nth post is private; 0: none
+    std::vector<std::string> tags{}; // given to every post
+    int privateEvery = 0;            // every Nth post is private; 0: none
 };
 
 // Fills blog.posts with options.posts posts, newest first, of options.pictures pictures each;

@@ -44,10 +44,10 @@ enum class PictureEnding { Whole, Trailing, ShortLength, EarlyEnd };
 constexpr std::uint64_t trailingBytes = 1000;
 
 struct Picture {
-    std::string ext = "jpg";             // the extension in the picture's address
-    std::optional<PictureFormat> format; // the bytes' format, when it is not the extension's
-    std::uint64_t size = 20000;          // bytes of the original; the reduced copy has a quarter
-    int status = 200;                    // anything else: the host answers with this status
+    std::string ext = "jpg";               // the extension in the picture's address
+    std::optional<PictureFormat> format{}; // the bytes' format, when it is not the extension's
+    std::uint64_t size = 20000;            // bytes of the original; the reduced copy has a quarter
+    int status = 200;                      // anything else: the host answers with this status
     bool requireReferer = false;
 };
 
@@ -85,7 +85,7 @@ struct Collection {
     std::optional<std::vector<std::string>> permalinks;
     // The permalink of a post of the blog whose first picture is the collection's cover; empty:
     // the collection has none.
-    std::string cover;
+    std::string cover{};
 };
 
 struct Blog {
